@@ -1,0 +1,33 @@
+# Install rules: the library, its header, a CMake package giving the target
+# dravic::dravic, and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(
+  TARGETS dravic
+  EXPORT dravicTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/dravic.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(DRAVIC_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dravic)
+install(
+  EXPORT dravicTargets
+  NAMESPACE dravic::
+  DESTINATION ${DRAVIC_CMAKE_DIR})
+configure_package_config_file(
+  ${PROJECT_SOURCE_DIR}/cmake/dravicConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/dravicConfig.cmake INSTALL_DESTINATION ${DRAVIC_CMAKE_DIR})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/dravicConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/dravicConfig.cmake
+              ${PROJECT_BINARY_DIR}/dravicConfigVersion.cmake
+        DESTINATION ${DRAVIC_CMAKE_DIR})
+
+# The pkg-config file finds its prefix from its own place, so the installed
+# tree can be moved.
+file(RELATIVE_PATH DRAVIC_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" DRAVIC_PC_TO_PREFIX "${DRAVIC_PC_TO_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/dravic.pc.in ${PROJECT_BINARY_DIR}/dravic.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/dravic.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,30 @@
+// The pair of complementary probabilities that the cumulative routines and
+// the incomplete gamma ratio return by value.
+//
+// The incomplete gamma ratio reports invalid input by the error value p = 2
+// with q left as the caller had it; inside the library that is a pair whose
+// p is exactly 2. The boundary then writes p alone.
+#ifndef DRAVIC_FRAME_PROBABILITIES_H
+#define DRAVIC_FRAME_PROBABILITIES_H
+
+#include <limits>
+
+namespace dravic {
+
+struct Probabilities {
+  double p;
+  double q;
+
+  static constexpr double kErrorValue = 2.0;
+
+  // p = 2 exactly, q not meaningful (the caller's q is to be left untouched).
+  static constexpr Probabilities error() noexcept {
+    return {kErrorValue, std::numeric_limits<double>::quiet_NaN()};
+  }
+  // Exact comparison: the error value is exactly 2 and no probability is.
+  constexpr bool is_error() const noexcept { return p == kErrorValue; }
+};
+
+}  // namespace dravic
+
+#endif
