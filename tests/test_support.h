@@ -16,6 +16,22 @@
 
 namespace dravic_test {
 
+// Builds whose intermediates are held wider than double (the x87 unit of a
+// 32-bit x86 build) round differently from the double-precision build, so a
+// check to the last place there allows this many units instead.
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+inline constexpr std::uint64_t kWideIntermediateUlps = 64;
+#else
+inline constexpr std::uint64_t kWideIntermediateUlps = 0;
+#endif
+
+// The number of units in the last place a check allows: `ulps` where the
+// arithmetic is double precision throughout, the stated wider bound where it
+// is not.
+constexpr std::uint64_t last_place(std::uint64_t ulps) {
+  return ulps > kWideIntermediateUlps ? ulps : kWideIntermediateUlps;
+}
+
 // Number of doubles between a and b (0 when they are equal, including +0 and
 // -0); the largest value for NaN or a difference of sign beyond zero.
 inline std::uint64_t ulp_distance(double a, double b) {
