@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a group of the project's jobs needs,
+# only those that are missing. Groups: core (build, tests, the command-line
+# tool), lint, windows, r, bench, fuzz, valgrind; "all" for every group.
+# Needs root (or sudo) when something is missing.
+set -euo pipefail
+
+declare -A group_packages=(
+  [core]="cmake g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
+  [lint]="clang-format"
+  [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 g++-multilib python3-pefile"
+  [r]="r-base-core r-base-dev r-cran-tinytest"
+  [bench]="libbenchmark-dev libboost-dev r-mathlib r-base-core"
+  [fuzz]="clang libclang-rt-14-dev"
+  [valgrind]="valgrind"
+)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(core)
+if [ "${groups[0]}" = all ]; then groups=(core lint windows r bench fuzz valgrind); fi
+
+wanted=()
+need_i386=0
+for g in "${groups[@]}"; do
+  [ -n "${group_packages[$g]+x}" ] || { echo "unknown group: $g" >&2; exit 2; }
+  for pkg in ${group_packages[$g]}; do
+    case $pkg in *:i386) need_i386=1 ;; esac
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      wanted+=("$pkg")
+    fi
+  done
+done
+
+[ ${#wanted[@]} -gt 0 ] || exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ $need_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+echo "installing: ${wanted[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${wanted[@]}" >/dev/null
