@@ -1,8 +1,90 @@
-// PLACEHOLDER: not yet implemented. Replaced by the real routines; until
-// then every function here returns NaN or does nothing, so the library links.
+// Residuals of the exponential and the logarithm, to full relative accuracy
+// where the plain formulas cancel (DiDonato and Morris 1986).
+//
+// rexp(x) = exp(x) - 1:
+//   |x| <= 0.15   x (1 + E1 x + E2 x^2) / (1 + E3 x + ... + E6 x^4), a
+//                 rational form that keeps full relative accuracy down to
+//                 the smallest subnormals (rexp(1e-300) is 1e-300).
+//   x > 0.15      w (0.5 + (0.5 - 1/w)) with w = exp(x), which is +inf once
+//                 exp overflows (x above about 709.78).
+//   x < -0.15     (w - 0.5) - 0.5, which tends to exactly -1.
+//   A NaN takes the rational branch and gives NaN.
+//
+// rlog(x) = x - 1 - ln(x), for x > 0:
+//   x < 0.61 or x > 1.57   ((x - 0.5) - 0.5) - ln(x) directly.
+//   otherwise              u - ln(1 + u) by the series in r = u/(u + 2),
+//                          w = (L3 + L4 t + L5 t^2)/(1 + L6 t + L7 t^2) with
+//                          t = r^2, result w1 + 2t (1/(1 - r) - r w); u and
+//                          the offset w1 come from scaling x by 0.7
+//                          (x < 0.82, w1 = L1 - 0.3 u), by 4/3 (x > 1.18,
+//                          w1 = u/3 + L2) or not at all.
+//   rlog(0) is +inf, x < 0 gives NaN (the platform logarithm's values),
+//   +inf gives +inf (the direct form would give inf - inf), NaN gives NaN.
 #include "special/residuals.h"
-#include <limits>
+
+#include <array>
+#include <cmath>
+
+#include "special/horner.h"
+
 namespace dravic {
-double rexp(double) noexcept { return std::numeric_limits<double>::quiet_NaN(); }
-double rlog(double) noexcept { return std::numeric_limits<double>::quiet_NaN(); }
+namespace {
+
+// clang-format off
+// rexp: numerator 1 + E1 x + E2 x^2 and denominator 1 + E3 x + ... + E6 x^4,
+// each stored lowest power first (the constant 1 first).
+constexpr std::array<double, 3> kExpNumerator = {
+    1.0, 9.14041914819518e-10, 0.0238082361044469};
+constexpr std::array<double, 5> kExpDenominator = {
+    1.0, -0.499999999085958, 0.107141568980644, -0.0119041179760821,
+    0.000595130811860248};
+
+// rlog: offsets for the intervals scaled by 0.7 and by 4/3.
+constexpr double kL1 = 0.0566749439387324;  // -0.3 - ln(0.7)
+constexpr double kL2 = 0.0456512608815524;  // 1/3 - ln(4/3)
+// rlog: numerator L3 + L4 t + L5 t^2 and denominator 1 + L6 t + L7 t^2.
+constexpr std::array<double, 3> kLogNumerator = {
+    0.333333333333333, -0.224696413112536, 0.00620886815375787};
+constexpr std::array<double, 3> kLogDenominator = {
+    1.0, -1.27408923933623, 0.354508718369557};
+// clang-format on
+
+constexpr double kExpRationalLimit = 0.15;
+
+}  // namespace
+
+double rexp(double x) noexcept {
+  if (!(std::fabs(x) > kExpRationalLimit)) {  // NaN lands here too
+    const double num = horner_ascending(kExpNumerator, x);
+    const double den = horner_ascending(kExpDenominator, x);
+    return x * (num / den);
+  }
+  const double w = std::exp(x);
+  if (x > 0.0) return w * (0.5 + (0.5 - 1.0 / w));
+  return (w - 0.5) - 0.5;
+}
+
+double rlog(double x) noexcept {
+  if (x < 0.61 || x > 1.57) {
+    if (std::isinf(x)) return x > 0.0 ? x : std::log(x);
+    return ((x - 0.5) - 0.5) - std::log(x);
+  }
+  double u;
+  double w1;
+  if (x < 0.82) {
+    u = (x - 0.7) / 0.7;
+    w1 = kL1 - u * 0.3;
+  } else if (x > 1.18) {
+    u = 0.75 * x - 1.0;
+    w1 = u / 3.0 + kL2;
+  } else {  // NaN lands here and stays NaN
+    u = (x - 0.5) - 0.5;
+    w1 = 0.0;
+  }
+  const double r = u / (u + 2.0);
+  const double t = r * r;
+  const double w = horner_ascending(kLogNumerator, t) / horner_ascending(kLogDenominator, t);
+  return w1 + (2.0 * t) * (1.0 / (1.0 - r) - r * w);
+}
+
 }  // namespace dravic
