@@ -85,7 +85,8 @@ DRAVIC_EXPORT double DRAVIC_CDECL gamma_(const double *a);
  * the result is not accurate. NaN gives NaN. */
 DRAVIC_EXPORT double DRAVIC_CDECL gam1_(const double *a);
 
-/* ln Gamma(x) for x > 0. x == 0 (either sign) returns +inf, x < 0 returns NaN,
+/* ln Gamma(x) for x > 0, including subnormal x (where it is -ln x to double
+ * precision). x == 0 (either sign) returns +inf, x < 0 returns NaN,
  * x == +inf returns +inf, NaN gives NaN. */
 DRAVIC_EXPORT double DRAVIC_CDECL alngam_(const double *x);
 
@@ -112,7 +113,8 @@ DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double *x);
  * Invalid input (a < 0, x < 0, a = x = 0, and shapes too large for the
  * uniform expansion near x = a, above about 6.65e28) stores exactly 2 in *p
  * and leaves *q untouched. NaN in a or x gives NaN in both; x = +inf with a
- * finite a > 0 gives p = 1, q = 0. */
+ * finite a > 0 gives p = 1, q = 0; a = +inf with x finite gives p = 0, q = 1;
+ * a = x = +inf gives NaN in both; a = 0 with x = +inf gives p = 1, q = 0. */
 DRAVIC_EXPORT void DRAVIC_CDECL gratio_(const double *a, const double *x,
                                         double *p, double *q,
                                         const int *acc_ind);

@@ -1,0 +1,104 @@
+// cumgam_ and cumchi_: the gamma and central chi-square cumulatives on top of
+// the incomplete gamma ratio at its highest accuracy level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "dravic.h"
+#include "test_support.h"
+
+namespace {
+
+using dravic_test::last_place;
+using dravic_test::ulp_distance;
+
+constexpr double kUntouched = 12345.678;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Pair {
+  double p;
+  double q;
+};
+
+Pair gam(double x, double a) {
+  Pair r{-1.0, kUntouched};
+  cumgam_(&x, &a, &r.p, &r.q);
+  return r;
+}
+
+Pair chi(double x, double df) {
+  Pair r{-1.0, kUntouched};
+  cumchi_(&x, &df, &r.p, &r.q);
+  return r;
+}
+
+Pair ratio(double a, double x, int acc_ind) {
+  Pair r{-1.0, kUntouched};
+  gratio_(&a, &x, &r.p, &r.q, &acc_ind);
+  return r;
+}
+
+TEST(CumulativeCentral, ChiSquareWithTwoDegreesIsTheExponential) {
+  const Pair r = chi(2.0, 2.0);
+  EXPECT_LE(ulp_distance(r.q, 0.36787944117144233), last_place(1));
+  EXPECT_LE(ulp_distance(r.p, 0.6321205588285577), last_place(1));
+}
+
+// cumchi_ is cumgam_ at half the bound and half the degrees of freedom, and
+// cumgam_ is gratio_ at level 1 (indicator 0) for x > 0: identical results.
+TEST(CumulativeCentral, ThePassThroughsAreExact) {
+  const double points[][2] = {{1.0, 1.0},   {0.3, 0.7},  {7.5, 3.0},   {60.0, 50.0},
+                              {49.0, 51.0}, {1e-3, 5.0}, {100.0, 2.5}, {3.0, 1e-8}};
+  for (const auto& pt : points) {
+    SCOPED_TRACE(testing::Message() << "x = " << pt[0] << ", shape = " << pt[1]);
+    const Pair g = gam(pt[0], pt[1]);
+    const Pair direct = ratio(pt[1], pt[0], 0);
+    EXPECT_EQ(g.p, direct.p);  // exact: one call of the same routine
+    EXPECT_EQ(g.q, direct.q);
+    const Pair c = chi(2.0 * pt[0], 2.0 * pt[1]);
+    EXPECT_EQ(c.p, g.p);  // exact: halving is exact
+    EXPECT_EQ(c.q, g.q);
+  }
+  // df = 1, x = 1: shape 1/2 at 1/2 >= 0.25, so q = erfc(sqrt(1/2)) first.
+  const int unscaled = 0;
+  const double root_half = std::sqrt(0.5);
+  const Pair c = chi(1.0, 1.0);
+  EXPECT_EQ(c.q, erfc1_(&unscaled, &root_half));  // exact: the same call
+  EXPECT_EQ(c.p, (0.5 - c.q) + 0.5);
+}
+
+// x <= 0 decides the pair without looking at the shape; other shapes go to
+// the ratio, whose error value leaves q untouched.
+TEST(CumulativeCentral, EdgeCases) {
+  struct Case {
+    double x, shape, p, q;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0.0,  3.0,  0.0, 1.0},
+      {-1.0, -1.0, 0.0, 1.0},   // negative shape never examined
+      {-0.0, kNaN, 0.0, 1.0},
+      {-kInf, 2.0, 0.0, 1.0},
+      {3.0,  0.0,  1.0, 0.0},   // shape 0 with x > 0
+      {kInf, 4.0,  1.0, 0.0},
+      {1.0, -1.0,  2.0, kUntouched},  // error value, q left as it was
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x = " << c.x << ", shape = " << c.shape);
+    const Pair g = gam(c.x, c.shape);
+    EXPECT_EQ(g.p, c.p);  // exact: fixed pairs and the error value
+    EXPECT_EQ(g.q, c.q);
+    const Pair h = chi(c.x, c.shape);
+    EXPECT_EQ(h.p, c.p);
+    EXPECT_EQ(h.q, c.q);
+  }
+  const Pair n = gam(kNaN, 2.0);
+  EXPECT_TRUE(std::isnan(n.p));
+  EXPECT_TRUE(std::isnan(n.q));
+}
+
+}  // namespace
