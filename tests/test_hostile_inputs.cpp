@@ -169,4 +169,54 @@ TEST(HostileInputs, IntegerArgumentsReturnAndKeepTheirContract) {
   }
 }
 
+// The pair contract of the incomplete gamma ratio and the cumulatives: the
+// error value (p exactly 2, q as the caller left it), NaN in both, or two
+// probabilities in [0, 1].
+std::string pair_contract(double p, double q, double q_before) {
+  // Exact comparisons: the error value is exactly 2, and an untouched q keeps
+  // its bits.
+  if (p == 2.0) return q == q_before ? "" : "error value with q written";
+  if (std::isnan(p) || std::isnan(q)) {
+    return std::isnan(p) && std::isnan(q) ? "" : "NaN in one of p and q only";
+  }
+  if (!(p >= 0.0 && p <= 1.0 && q >= 0.0 && q <= 1.0)) return "outside [0, 1]";
+  return "";
+}
+
+struct PairRoutine {
+  const char* name;
+  void (*call)(double first, double second, double* p, double* q);
+  bool bound_first;  // the cumulatives take the bound first and settle x <= 0 alone
+};
+
+// clang-format off
+const PairRoutine kPairRoutines[] = {
+    {"gratio_(level 1)", [](double a, double x, double* p, double* q) { const int k = 0; gratio_(&a, &x, p, q, &k); }, false},
+    {"gratio_(level 2)", [](double a, double x, double* p, double* q) { const int k = 1; gratio_(&a, &x, p, q, &k); }, false},
+    {"gratio_(level 3)", [](double a, double x, double* p, double* q) { const int k = 2; gratio_(&a, &x, p, q, &k); }, false},
+    {"cumgam_",          [](double x, double a, double* p, double* q) { cumgam_(&x, &a, p, q); }, true},
+    {"cumchi_",          [](double x, double df, double* p, double* q) { cumchi_(&x, &df, p, q); }, true},
+};
+// clang-format on
+
+TEST(HostileInputs, PairRoutinesReturnAndKeepTheirContract) {
+  const double q_before = -123.0;
+  for (const PairRoutine& r : kPairRoutines) {
+    for (double first : kHostileDoubles) {
+      for (double second : kHostileDoubles) {
+        SCOPED_TRACE(testing::Message() << r.name << " at " << first << ", " << second);
+        double p = -7.0;
+        double q = q_before;
+        r.call(first, second, &p, &q);
+        EXPECT_EQ(pair_contract(p, q, q_before), "");
+        // cumchi_ halves its bound, so the smallest subnormal bound is 0 there.
+        const bool settled_by_bound = r.bound_first && first * 0.5 <= 0.0;
+        if (!settled_by_bound && (std::isnan(first) || std::isnan(second))) {
+          EXPECT_TRUE(std::isnan(p)) << "NaN in did not give NaN out";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
