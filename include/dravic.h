@@ -176,9 +176,11 @@ DRAVIC_EXPORT void DRAVIC_CDECL stzror_(const double *x_low,
  * *x_high as left. 0: *x_low holds the zero, *x_high the other end of the
  * final bracket. -1: no change of sign at the ends (*at_lower, *f_high say
  * which end is nearer zero and the sign) or a bracket lost to NaN values.
- * The search also ends (status 0) once its bracket is two neighbouring
- * doubles, so tolerances of zero are safe. A continuing call with no search
- * in progress returns -1 and writes nothing else. */
+ * The search also ends once its bracket is two equal or neighbouring doubles
+ * (status 0 unless NaN values broke the bracket), so tolerances of zero are
+ * safe; negative tolerances count as zero, and a bracket with an infinite end
+ * ends at once. A continuing call with no search in progress returns -1 and
+ * writes nothing else. */
 DRAVIC_EXPORT void DRAVIC_CDECL zror_(int *status, double *x, const double *fx,
                                       double *x_low, double *x_high,
                                       int *at_lower, int *f_high);
