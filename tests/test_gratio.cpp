@@ -94,7 +94,41 @@ TEST(Gratio, ClosedFormsComputeTheStatedRatioFirst) {
   }
 }
 
-// Exact pairs: vanishing products, underflowing front factors and the limits
+// Positive arguments whose product a x underflows to 0 are computed, not
+// settled by comparing a with x (which would give P(1e-5, 1e-320) = 0 where it
+// is 0.9927). References from mpmath, gammainc(a, 0, x, regularized=True) and
+// gammainc(a, x, inf, regularized=True) at 40 digits.
+TEST(Gratio, UnderflowingProductIsComputed) {
+  struct Case {
+    double a, x, p, q;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {1e-200, 1e-200, 1.0,                      4.5993980293390759573e-198},
+      {1e-200, 2e-200, 1.0,                      4.5924665575334765043e-198},
+      {5e-324, 5e-324, 1.0,                      3.6751708249367200013e-321},
+      {0.01,   5e-324, 0.00058804304246847683908, 0.99941195695753152316},
+      {1e-5,   1e-320, 0.99266453647754461297,   0.0073354635224553870324},
+  };
+  // clang-format on
+  for (const auto& level : kGratioLevels) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "acc_ind " << level.acc_ind << ", a = " << c.a << ", x = " << c.x);
+      ASSERT_EQ(c.a * c.x, 0.0);  // exact: the product does underflow
+      double p = -1.0;
+      double q = -1.0;
+      gratio_(&c.a, &c.x, &p, &q, &level.acc_ind);
+      // No series is truncated here, so q is good to rounding at every
+      // level; a subnormal q carries only about ten bits.
+      const double q_rel_tol = c.q < 1e-300 ? 5e-3 : 1e-13;
+      EXPECT_NEAR(p, c.p, level.abs_tolerance);
+      EXPECT_LE(dravic_test::relative_error(q, c.q), q_rel_tol);
+    }
+  }
+}
+
+// Exact pairs: zero arguments, underflowing front factors and the limits
 // chosen for infinite arguments, the same at every level.
 TEST(Gratio, ExactPairs) {
   struct Case {
@@ -104,8 +138,6 @@ TEST(Gratio, ExactPairs) {
   const Case cases[] = {
       {0.0,     3.0,     1.0, 0.0},   // a = 0: all mass at 0
       {2.0,     0.0,     0.0, 1.0},   // x = 0
-      {1e-200,  1e-200,  0.0, 1.0},   // the product underflows, a >= x
-      {1e-200,  2e-200,  1.0, 0.0},   // the product underflows, a < x
       {0.3,     800.0,   1.0, 0.0},   // a < 1: the front factor underflows
       {5e-324,  1000.0,  1.0, 0.0},   // subnormal a, front factor underflows
       {5.0,     1e-310,  0.0, 1.0},   // subnormal x: front factor underflows

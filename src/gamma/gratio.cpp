@@ -27,8 +27,9 @@
 // Special values. Invalid input is the error value (p = 2, the caller's q
 // untouched): a < 0, x < 0, a = x = 0, a large shape whose deviation from x
 // cannot be resolved (a eps^2 > 0.00328 with x/a within 2 eps of 1). A zero
-// product a x gives the exact pair (0, 1) when a >= x, else (1, 0); so does an
-// underflowing front factor. NaN in a or x gives NaN for both; x = +inf with
+// argument gives the exact pair (0, 1) when a >= x, else (1, 0); so does an
+// underflowing front factor. Positive arguments whose product underflows are
+// computed like any others (the pair would often be wrong there). NaN in a or x gives NaN for both; x = +inf with
 // a > 0 finite gives (1, 0); a = +inf with x finite gives (0, 1), the limit of
 // P(a, x) as a grows; a = x = +inf gives NaN for both.
 #include "gamma/gratio.h"
@@ -197,8 +198,12 @@ Probabilities gratio(double a, double x, int acc_ind) noexcept {
   // Exact comparisons intended in the checks that follow: zero arguments.
   if (a == 0.0 && x == 0.0) return Probabilities::error();
   // A zero argument decides the pair even when the other one is infinite
-  // (where the product would be NaN).
-  if (a == 0.0 || x == 0.0 || a * x == 0.0) return saturated(a, x);
+  // (where the product would be NaN). A product a x that merely underflows
+  // decides nothing: P(1e-5, 1e-320) is 0.9927 and P(1e-200, 1e-200) is
+  // 1 - 4.6e-198, so such pairs go through the region map, whose methods
+  // stay finite there (the small-x series for a < 1; for a >= 1 the front
+  // factor underflows to the exact pair).
+  if (a == 0.0 || x == 0.0) return saturated(a, x);
   if (std::isinf(a)) return std::isinf(x) ? Probabilities{kNaN, kNaN} : Probabilities{0.0, 1.0};
   if (std::isinf(x)) return {1.0, 0.0};
 
