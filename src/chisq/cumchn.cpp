@@ -1,6 +1,175 @@
-// PLACEHOLDER: not yet implemented. Replaced by the real routines; until
-// then every function here returns NaN or does nothing, so the library links.
+// The noncentral chi-square cumulative distribution and its complement.
+//
+// For X with df degrees of freedom and noncentrality nonc, p = P(X <= x) and
+// q = P(X > x) come from the Poisson mixture
+//
+//   p = sum_j e^-lambda lambda^j / j! Pc(x; df + 2j),   lambda = nonc / 2,
+//
+// Pc the central chi-square distribution. One central pair is computed, at the
+// centre index m near the peak of the Poisson weights; every other central
+// probability comes from exact recurrences, summed outward from m in both
+// directions (mixture_sum.cpp).
+//
+// Centre. m is the integer part of lambda, raised to 1 where it is 0 for the
+// lower tail. For the upper tail with lambda < 1 the centre stays at index 0,
+// the mode of the weights: from index 1, the step down to index 0 would be a
+// subtraction, Q(df/2, y) = Q(df/2 + 1, y) - t_0, that loses about y/(df/2)
+// of the digits of the largest contribution (1.5e-12 relative at nonc = 1e-3,
+// df = 0.5, x = 140); from index 0 every step is an addition.
+//
+// The weight w_m = exp(m ln lambda - lambda - ln Gamma(m + 1)), the
+// pair Pc, Qc at df + 2m from one central chi-square call, and the term
+// t_m = exp(d ln y - y - ln Gamma(d + 1)) with d = (df + 2m)/2, y = x/2.
+//
+// Which tail. Only the smaller tail is summed: p where x < df + nonc (the
+// mean), q otherwise, each on its own recurrences from the matching half of
+// the centre pair; the other is its complement (0.5 - v) + 0.5. So a tail of
+// 1e-250 carries the accuracy of its terms instead of the rounding of 1 - p.
+//
+// Deep centres. Where t_m < e^-600 the centre's term and probability are held
+// times a power of two 2^K that brings the term to about 2^-120 (exact, and
+// the term's exponent is reduced with ln 2 in two parts), and the sum
+// proceeds in that scale until its terms are representable; so a result
+// above 1e-300 does not come out as 0 because the centre's terms underflow.
+// Where ln t_m < -1e8 the smaller tail is 0 and the other 1: moving the index
+// as far as the weights allow (their logarithm stays above -700 only within
+// sqrt(1400 lambda) of lambda) changes that exponent by a small fraction of
+// itself, so every contribution is far below the smallest double.
+//
+// Steps. Each direction stops once a bound on what it has not added is below
+// 1e-17 of the sum (never while its contributions still rise), at the latest
+// after max(1000, 100 (floor(sqrt(lambda)) + 1)) steps: 100 standard
+// deviations of the Poisson weights, which always spans them.
+//
+// Accuracy (relative, of p and of q wherever the value is at least 1e-300,
+// measured against a 34-digit evaluation of the mixture): below 1e-13 for
+// nonc up to 100 and df up to 100, 2e-13 at df = 200 and in tails below 1e-30;
+// 2e-11 for nonc up to 1e4; 2e-9 up to 1e6. The limit is the rounding of the
+// centre weight's and term's exponents, which round like their largest parts
+// (m ln lambda, d ln y, ln Gamma): with those exponents exact the same sums
+// reach 4e-14, 1e-14 and 5e-13.
+//
+// Special cases, in this order:
+//   x, df or nonc NaN               NaN for both
+//   x <= 0                          p = 0, q = 1
+//   nonc <= 1e-10                   the central distribution at df (nonc
+//                                   unused; negative nonc included), NaN for
+//                                   both where that is undefined (df < 0)
+//   nonc >= 2^32 (m beyond 32 bits) NaN for both: not served
+//   df < 0                          NaN for both (the mixture is undefined)
+//   x = +inf                        p = 1, q = 0 (NaN for both if df = +inf)
+//   df = +inf                       p = 0, q = 1
+//   df or x so large (above about 1e13) that the rounding of the centre
+//   term's exponent exceeds 0.1: the central pair at df + 2m, which the
+//   mixture then differs from by about the ratio of the weights' spread to
+//   the central width, sqrt(lambda / d) (below 0.013 where this applies,
+//   typically far below); NaN for both where that pair is undefined.
 #include "chisq/cumchn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "chisq/mixture_sum.h"
+#include "frame/checked_int.h"
+#include "gamma/cumulative.h"
+#include "special/gamma_family.h"
+
 namespace dravic {
-Probabilities cumchn(double, double, double) noexcept { return Probabilities::error(); }
+namespace {
+
+constexpr double kCentralBelow = 1e-10;
+constexpr std::int64_t kFewestSteps = 1000;
+constexpr std::int64_t kStepsPerSpread = 100;
+// Exponents of the centre term: scaled below the first, negligible below the
+// second.
+constexpr double kScaledBelow = -600.0;
+constexpr double kNegligibleBelow = -1e8;
+constexpr double kTermExponentSlack = 0.1;
+// The scaled centre term lies in (2^-121, 2^-120].
+constexpr std::int32_t kScaledTermExponent = 120;
+// ln 2 in two parts: K * kLn2High is exact for |K| < 2^21.
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
+constexpr double kLn2 = 0.6931471805599453;
+
+constexpr Probabilities kUndefined{std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+
+Probabilities from_smaller_tail(double v, bool lower) noexcept {
+  const double other = (0.5 - v) + 0.5;
+  return lower ? Probabilities{v, other} : Probabilities{other, v};
+}
+
+std::int64_t step_limit(double lambda) noexcept {
+  // lambda < 2^31 here, so its square root fits easily.
+  const std::int64_t spread = truncate_to_int32(std::sqrt(lambda)).value_or(0) + 1;
+  return std::max(kFewestSteps, kStepsPerSpread * spread);
+}
+
+}  // namespace
+
+Probabilities cumchn(double x, double df, double nonc) noexcept {
+  if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) return kUndefined;
+  if (x <= 0.0) return {0.0, 1.0};
+  if (nonc <= kCentralBelow) {
+    const Probabilities central = cumchi(x, df);
+    return central.is_error() ? kUndefined : central;
+  }
+  const double lambda = nonc * 0.5;
+  const std::optional<std::int32_t> integer_part = truncate_to_int32(lambda);
+  if (!integer_part) return kUndefined;
+  if (df < 0.0) return kUndefined;
+  if (std::isinf(x)) return std::isinf(df) ? kUndefined : Probabilities{1.0, 0.0};
+  if (std::isinf(df)) return {0.0, 1.0};
+
+  // The summed tail; the centre is at index 0 only for the upper tail with
+  // lambda < 1 (see the header).
+  const bool lower = x < df + nonc;
+  const std::int64_t m = *integer_part == 0 && lower ? 1 : *integer_part;
+  const double md = static_cast<double>(m);
+  const double y = x * 0.5;
+
+  const double weight = std::exp(md * std::log(lambda) - lambda - alngam(md + 1.0));
+  const Probabilities centre_pair = cumchi(x, df + 2.0 * md);
+  if (centre_pair.is_error()) return kUndefined;
+  const double d = (df + 2.0 * md) * 0.5;
+  const double d_ln_y = d * std::log(y);
+  const double ln_gamma = alngam(d + 1.0);
+  double log_term = d_ln_y - y - ln_gamma;
+  // Where the rounding of the exponent's parts alone can exceed 0.1 the term
+  // has no correct digit; the weights then span a negligible part of the
+  // central distribution's width and the centre pair stands for the mixture.
+  const double exponent_rounding =
+      std::numeric_limits<double>::epsilon() * (std::fabs(d_ln_y) + y + ln_gamma);
+  if (!(exponent_rounding <= kTermExponentSlack)) return centre_pair;
+  log_term = std::min(log_term, 0.0);  // a term never exceeds 1
+
+  const double centre_value = lower ? centre_pair.p : centre_pair.q;
+  if (log_term < kNegligibleBelow) return from_smaller_tail(0.0, lower);
+
+  MixtureCentre centre{df, y, lambda, m, weight, centre_value, 0.0, 0, lower};
+  if (log_term < kScaledBelow) {
+    // -log_term / ln 2 lies in (865, 1.5e8): it fits, and scale > 0.
+    const std::int32_t scale =
+        truncate_to_int32(-log_term / kLn2).value_or(0) - kScaledTermExponent;
+    const double k = static_cast<double>(scale);
+    centre.term = std::exp((log_term + k * kLn2High) + k * kLn2Low);
+    centre.value = std::ldexp(centre_value, scale);
+    centre.scale = scale;
+  } else {
+    centre.term = std::exp(log_term);
+  }
+
+  const double centre_contribution = weight * centre.value;
+  double sum =
+      centre.scale == 0 ? centre_contribution : std::ldexp(centre_contribution, -centre.scale);
+  const std::int64_t limit = step_limit(lambda);
+  sum = sum_mixture_direction(centre, MixtureDirection::kBackward, limit, sum).sum;
+  sum = sum_mixture_direction(centre, MixtureDirection::kForward, limit, sum).sum;
+  return from_smaller_tail(sum, lower);
+}
+
 }  // namespace dravic

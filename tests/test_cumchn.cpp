@@ -1,0 +1,284 @@
+// The noncentral chi-square cumulative cumchn_: the known hard cases, the
+// special cases, the identities and the accuracy over the reference grid of
+// tests/data/cumchn.csv (tools/reference_cumchn.py, mpmath).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dravic.h"
+#include "test_support.h"
+
+namespace {
+
+using dravic_test::ReferenceTable;
+using dravic_test::relative_error;
+
+struct Pair {
+  double p;
+  double q;
+};
+
+Pair cumchn(double x, double df, double nonc) {
+  Pair r{-7.0, -7.0};  // sentinels: both outputs must be written
+  cumchn_(&x, &df, &nonc, &r.p, &r.q);
+  return r;
+}
+
+std::string describe(double x, double df, double nonc) {
+  char text[96];
+  std::snprintf(text, sizeof text, "x %.17g df %.17g nonc %.17g", x, df, nonc);
+  return text;
+}
+
+Pair cumchi(double x, double df) {
+  Pair r{-7.0, -7.0};
+  cumchi_(&x, &df, &r.p, &r.q);
+  return r;
+}
+
+// Relative accuracy of p and of q (each where its true value is >= 1e-300),
+// by noncentrality and degrees of freedom; the one place the bounds live.
+// The centre weight exp(m ln lambda - lambda - ln Gamma(m + 1)) and term
+// exp(d ln y - y - ln Gamma(d + 1)) round like their largest part, so the
+// error grows with lambda and, at df = 200, with d ln y (2e-13 where nonc is
+// small). In the deep tails (values below 1e-30) d ln y is larger still.
+struct Band {
+  double nonc_up_to;
+  double df_up_to;
+  double tolerance;
+  const char* name;
+};
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+constexpr Band kBands[] = {
+    {100.0, 100.0, 1e-13, "nonc <= 100, df <= 100"},
+    {100.0, kUnbounded, 2.5e-13, "nonc <= 100, df > 100"},
+    {1e4, kUnbounded, 5e-11, "100 < nonc <= 1e4"},
+    {1e6, kUnbounded, 5e-9, "1e4 < nonc <= 1e6"},
+};
+constexpr std::size_t kBandCount = sizeof kBands / sizeof kBands[0];
+constexpr double kDeepTailFactor = 5.0;
+constexpr double kSmallestServed = 1e-300;
+
+std::size_t band_of(double nonc, double df) {
+  std::size_t b = 0;
+  while (b + 1 < kBandCount && (nonc > kBands[b].nonc_up_to || df > kBands[b].df_up_to)) ++b;
+  return b;
+}
+
+double tolerance_for(double nonc, double df) { return kBands[band_of(nonc, df)].tolerance; }
+
+// The cases where summation with a fixed relative stop, an absolute floor on
+// the running sum, q = 1 - p, 1000 steps per direction, or an unscaled centre
+// go wrong; true values from an independent high-precision evaluation, quoted
+// to 14 digits (the fifth: 0.5 to 15 digits).
+TEST(CumchnHardCases, MatchTrueValues) {
+  struct Case {
+    double x, df, nonc;
+    bool lower;  // which tail the value is
+    double truth;
+    double quoted;  // relative precision of the quoted value
+  };
+  const Case cases[] = {
+      {0.5, 2.0, 30.0, true, 2.9143848786692e-7, 5e-14},
+      {12000.0, 1.0, 10000.0, false, 6.8375276611157e-22, 5e-14},
+      {259.6918, 4.0, 100.0, false, 9.9998770333664e-10, 5e-14},
+      {1326.443, 4.0, 1000.0, false, 1.0000234191445e-6, 5e-14},
+      {1e6, 1.0, 1e6, true, 0.5, 1e-15},
+      {1.541641e-22, 0.5, 30.0, true, 1.0000000041204e-12, 5e-14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(describe(c.x, c.df, c.nonc));
+    const Pair r = cumchn(c.x, c.df, c.nonc);
+    const double got = c.lower ? r.p : r.q;
+    EXPECT_LE(relative_error(got, c.truth), tolerance_for(c.nonc, c.df) + c.quoted);
+  }
+}
+
+TEST(CumchnSpecialCases, NonPositiveBoundGivesZeroAndOne) {
+  const double bounds[] = {0.0, -0.0, -1e-300, -3.0, -std::numeric_limits<double>::infinity()};
+  const double params[][2] = {{2.0, 30.0}, {0.0, 1e6}, {0.5, 0.0}, {1e300, 5.0}};
+  for (double x : bounds)
+    for (const auto& dn : params) {
+      const Pair r = cumchn(x, dn[0], dn[1]);
+      EXPECT_EQ(r.p, 0.0) << x << " " << dn[0] << " " << dn[1];  // exact
+      EXPECT_EQ(r.q, 1.0) << x << " " << dn[0] << " " << dn[1];  // exact
+    }
+}
+
+TEST(CumchnSpecialCases, TinyNoncentralityIsTheCentralDistribution) {
+  const double points[][2] = {{0.3, 0.5}, {2.0, 2.0}, {17.0, 10.0}, {400.0, 300.0}};
+  const double noncs[] = {0.0, 1e-10, -0.0, -2.0};
+  for (const auto& xd : points)
+    for (double nonc : noncs) {
+      const Pair want = cumchi(xd[0], xd[1]);
+      const Pair got = cumchn(xd[0], xd[1], nonc);
+      EXPECT_EQ(got.p, want.p) << xd[0] << " " << xd[1] << " " << nonc;  // same routine
+      EXPECT_EQ(got.q, want.q) << xd[0] << " " << xd[1] << " " << nonc;
+    }
+}
+
+// Small noncentralities (lambda < 1, where the sum reaches index 0 in one step
+// or starts there) against the mixture summed term by term from the central
+// distribution, over both tails. This also covers nonc = 2e-10, the first
+// value past the central path, and df = 0, whose index-0 component is a point
+// mass at 0.
+TEST(CumchnSpecialCases, SmallNoncentralityMatchesTheMixtureTermByTerm) {
+  const double noncs[] = {2e-10, 1e-3, 0.5, 1.9};
+  const double dfs[] = {0.0, 0.5, 3.0, 40.0};
+  const double xs[] = {1e-3, 0.7, 4.0, 30.0, 90.0, 141.0};
+  for (double nonc : noncs)
+    for (double df : dfs)
+      for (double x : xs) {
+        const double lambda = nonc * 0.5;
+        double weight = std::exp(-lambda);
+        double p = 0.0;
+        double q = 0.0;
+        for (int j = 0; j < 40; ++j) {
+          const Pair c = cumchi(x, df + 2.0 * j);
+          p += weight * c.p;
+          q += weight * c.q;
+          weight *= lambda / (j + 1);
+        }
+        const Pair got = cumchn(x, df, nonc);
+        SCOPED_TRACE(describe(x, df, nonc));
+        EXPECT_LE(relative_error(got.p, p), tolerance_for(nonc, df));
+        EXPECT_LE(relative_error(got.q, q), tolerance_for(nonc, df));
+      }
+}
+
+TEST(CumchnSpecialCases, UnservedInputsGiveNaNForBoth) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double cases[][3] = {
+      {nan, 2.0, 3.0},  {5.0, nan, 3.0},          {5.0, 2.0, nan},
+      {-1.0, 2.0, nan}, {5.0, 2.0, 4294967296.0},  // nonc = 2^32: the centre index needs 33 bits
+      {5.0, 2.0, inf},  {5.0, -1.0, 3.0},          // df < 0 on the mixture path
+      {5.0, -1.0, 0.0},                            // and on the central path
+      {inf, inf, 3.0},
+  };
+  for (const auto& c : cases) {
+    const Pair r = cumchn(c[0], c[1], c[2]);
+    EXPECT_TRUE(std::isnan(r.p) && std::isnan(r.q)) << c[0] << " " << c[1] << " " << c[2];
+  }
+}
+
+TEST(CumchnSpecialCases, InfiniteBoundOrDegreesOfFreedom) {
+  const double inf = std::numeric_limits<double>::infinity();
+  Pair r = cumchn(inf, 3.0, 7.0);
+  EXPECT_EQ(r.p, 1.0);  // exact
+  EXPECT_EQ(r.q, 0.0);
+  r = cumchn(1e6, inf, 7.0);
+  EXPECT_EQ(r.p, 0.0);  // exact
+  EXPECT_EQ(r.q, 1.0);
+}
+
+// Every bit pattern class returns: both outputs written, either both NaN or
+// both in [0, 1] with p + q = 1 (run under the sanitizers as well).
+TEST(CumchnSpecialCases, ExtremeArgumentsStayInRange) {
+  const double values[] = {DBL_TRUE_MIN, DBL_MIN, 1e-300, 1e-20, 0.5,   1.0,
+                           7.0,          1e3,     1e9,    1e20,  1e300, DBL_MAX};
+  const double noncs[] = {2e-10, 1.0, 1e3, 1e7, 4294967294.0};
+  for (double x : values)
+    for (double df : values)
+      for (double nonc : noncs) {
+        const Pair r = cumchn(x, df, nonc);
+        if (std::isnan(r.p) && std::isnan(r.q)) continue;
+        SCOPED_TRACE(describe(x, df, nonc));
+        EXPECT_GE(r.p, 0.0);
+        EXPECT_LE(r.p, 1.0);
+        EXPECT_GE(r.q, 0.0);
+        EXPECT_LE(r.q, 1.0);
+        EXPECT_NEAR(r.p + r.q, 1.0, 2 * DBL_EPSILON);
+      }
+  // Noncentralities below 2^32 are served, the largest ones too.
+  const Pair r = cumchn(4294967294.0, 2.0, 4294967294.0);
+  EXPECT_GT(r.p, 0.3);
+  EXPECT_LT(r.p, 0.7);
+}
+
+// p rises with x and falls with df and nonc, across the switch between the
+// two summed tails at x = df + nonc. Neighbouring points differ by more than
+// the band's error, so only a real fault breaks the order.
+TEST(CumchnProperties, MonotoneInEachArgument) {
+  const double dfs[] = {0.5, 3.0, 50.0};
+  const double noncs[] = {0.3, 7.0, 150.0, 5000.0};
+  for (double df : dfs)
+    for (double nonc : noncs) {
+      const double mean = df + nonc;
+      const double sd = std::sqrt(2.0 * (df + 2.0 * nonc));
+      const double slack = 1.0 - 4.0 * tolerance_for(nonc, df);
+      Pair previous{0.0, 1.0};
+      for (int i = -12; i <= 12; ++i) {
+        const double x = std::max(mean + 0.5 * i * sd, mean * 1e-3 * (13 + i));
+        const Pair r = cumchn(x, df, nonc);
+        SCOPED_TRACE(describe(x, df, nonc));
+        EXPECT_GE(r.p, previous.p * slack);
+        EXPECT_LE(r.q * slack, previous.q);
+        // A larger df or nonc moves the distribution to the right.
+        const Pair more_df = cumchn(x, df * 1.05 + 0.1, nonc);
+        const Pair more_nonc = cumchn(x, df, nonc * 1.05 + 0.1);
+        EXPECT_LE(more_df.p * slack, r.p);
+        EXPECT_LE(more_nonc.p * slack, r.p);
+        EXPECT_GE(more_df.q, r.q * slack);
+        EXPECT_GE(more_nonc.q, r.q * slack);
+        previous = r;
+      }
+    }
+}
+
+// Relative error of p and of q against the reference table, per band, on the
+// grid (with the hard cases) and in the deep tails; the largest errors
+// are printed for the record.
+TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceGrid) {
+  const ReferenceTable table("cumchn.csv");
+  const std::size_t cs = table.column("set"), cx = table.column("x"), cdf = table.column("df"),
+                    cn = table.column("nonc"), cp = table.column("p"), cq = table.column("q");
+  ASSERT_GT(table.size(), 0u);
+  constexpr double kDeepTailSet = 2.0;
+  struct Worst {
+    double error = 0.0;
+    std::size_t row = 0;
+    std::size_t count = 0;
+  };
+  Worst worst[kBandCount][2][2];  // band, deep tail, tail
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::vector<double>& row = table.rows()[i];
+    const Pair r = cumchn(row[cx], row[cdf], row[cn]);
+    const std::size_t band = band_of(row[cn], row[cdf]);
+    const int deep = row[cs] == kDeepTailSet ? 1 : 0;  // exact: a small integer
+    const double want[2] = {row[cp], row[cq]};
+    const double got[2] = {r.p, r.q};
+    for (int tail = 0; tail < 2; ++tail) {
+      if (want[tail] < kSmallestServed) continue;
+      const double e = relative_error(got[tail], want[tail]);
+      Worst& w = worst[band][deep][tail];
+      ++w.count;
+      if (!std::isnan(w.error) && !(e <= w.error)) {  // a NaN stays the worst
+        w.error = e;
+        w.row = i;
+      }
+    }
+  }
+  for (std::size_t band = 0; band < kBandCount; ++band)
+    for (int deep = 0; deep < 2; ++deep)
+      for (int tail = 0; tail < 2; ++tail) {
+        const Worst& w = worst[band][deep][tail];
+        if (w.count == 0) continue;  // the table has no deep tails for every band
+        const std::vector<double>& row = table.rows()[w.row];
+        const double tolerance = kBands[band].tolerance * (deep ? kDeepTailFactor : 1.0);
+        std::printf("%-24s %-9s %s: max relative error %.3g at x %.17g df %g nonc %g\n",
+                    kBands[band].name, deep ? "deep tail" : "grid", tail == 0 ? "p" : "q", w.error,
+                    row[cx], row[cdf], row[cn]);
+        EXPECT_LE(w.error, tolerance)
+            << kBands[band].name << (deep ? " deep" : " grid") << (tail == 0 ? " p" : " q")
+            << " at " << describe(row[cx], row[cdf], row[cn]);
+      }
+}
+
+}  // namespace
