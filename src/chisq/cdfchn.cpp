@@ -1,6 +1,122 @@
-// PLACEHOLDER: not yet implemented. Replaced by the real routines; until
-// then every function here returns NaN or does nothing, so the library links.
+// The distribution driver: for the noncentral chi-square distribution with df
+// degrees of freedom and noncentrality nonc, any one of p = P(X <= x), x, df
+// and nonc from the other three.
+//
+// Validation, in this order; the first refusal ends the call with its status
+// and bound (each test is an ordered comparison, so a NaN passes them all):
+//
+//   which < 1: -1, bound 1.0;  which > 4: -1, bound 4.0
+//   unless which is 1: p < 0: -2, bound 0.0;  p > 0.9999999999999999 (the
+//     largest double below 1): -2, bound 0.9999999999999999
+//   unless which is 2: x < 0: -4;  unless 3: df <= 0: -5;  unless 4:
+//     nonc < 0: -6 (bound 0.0 for all three)
+//
+// which 1 evaluates the cumulative once. which 2, 3 and 4 invert it: the
+// sought parameter starts at 5.0 and the monotone inversion search solves
+// cumchn(x, df, nonc).p - p = 0 over the range of the table below with
+// first step max(0.5, 0.5 * |start|), step growth 5.0 and the zero finder's
+// tolerances abs 1e-50, rel 1e-8. The probability rises with x and falls
+// with df and nonc; the search finds the direction from the end values.
+//
+//   which  sought  range            bound on failure: lower end, upper end
+//   2      x       0 to 1e300       0.0,     1e300
+//   3      df      1e-300 to 1e300  1e-300,  1e300
+//   4      nonc    0 to 10000       1e-300,  10000
+//
+// A search that finds no change of sign ends with status 1 (the solution
+// would lie below the range) or 2 (above it); the sought parameter then
+// holds the last trial value, the upper end of the range.
+//
+// The search runs on solver records on this call's stack, never on the
+// process-wide ones, so the driver is reentrant for every which: any number
+// of threads may call it at once, also while a search of the exported
+// solvers is in progress or from inside its function evaluation.
+//
+// Every search ends: the step search reaches an end of the range within a
+// few hundred values (steps grow five-fold), and the zero finder halves its
+// bracket at least once in every five values and stops at a bracket of two
+// neighbouring doubles.
 #include "chisq/cdfchn.h"
+
+#include <array>
+
+#include "chisq/cumchn.h"
+#include "solvers/inversion_search.h"
+#include "solvers/zero_finder.h"
+
 namespace dravic {
-CdfchnResult cdfchn(int, double, double, double, double) noexcept { return {-1, 0, 0, 0, 1.0}; }
+namespace {
+
+constexpr double kLargestBelowOne = 0.9999999999999999;
+constexpr double kStartValue = 5.0;
+constexpr double kAbsStep = 0.5;
+constexpr double kRelStep = 0.5;
+constexpr double kStepMult = 5.0;
+constexpr double kAbsTol = 1e-50;
+constexpr double kRelTol = 1e-8;
+
+// The search settings of one sought parameter.
+struct SearchRow {
+  double lower;
+  double upper;
+  double bound_at_lower;
+  double bound_at_upper;
+};
+
+// Rows for which 2 (x), 3 (df) and 4 (nonc). The noncentrality search fails
+// at its lower end with bound 1e-300, not the range's 0.
+// clang-format off
+constexpr std::array<SearchRow, 3> kSearchRows = {{
+    {0.0,    1e300,   0.0,    1e300},
+    {1e-300, 1e300,   1e-300, 1e300},
+    {0.0,    10000.0, 1e-300, 10000.0},
+}};
+// clang-format on
+
+CdfchnResult refusal(int status, double bound) noexcept { return {status, 0.0, 0.0, 0.0, bound}; }
+
+}  // namespace
+
+CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexcept {
+  if (which < 1) return refusal(-1, 1.0);
+  if (which > 4) return refusal(-1, 4.0);
+  if (which != 1) {
+    if (p < 0.0) return refusal(-2, 0.0);
+    if (p > kLargestBelowOne) return refusal(-2, kLargestBelowOne);
+  }
+  if (which != 2 && x < 0.0) return refusal(-4, 0.0);
+  if (which != 3 && df <= 0.0) return refusal(-5, 0.0);
+  if (which != 4 && nonc < 0.0) return refusal(-6, 0.0);
+
+  if (which == 1) {
+    const Probabilities r = cumchn(x, df, nonc);
+    return {0, r.p, r.q, 0.0, 0.0};
+  }
+
+  // which is 2, 3 or 4 here, so the index is 0, 1 or 2.
+  const SearchRow& row = kSearchRows[static_cast<std::size_t>(which - 2)];
+  double* const sought = which == 2 ? &x : which == 3 ? &df : &nonc;
+
+  InversionSearch search{};
+  ZeroFinder zero_finder{};
+  *sought = kStartValue;
+  stinvr(search, row.lower, row.upper, kAbsStep, kRelStep, kStepMult, kAbsTol, kRelTol);
+
+  int status = 0;
+  double fx = 0.0;
+  int at_lower = 0;
+  int f_high = 0;
+  invr(search, zero_finder, status, *sought, fx, at_lower, f_high);
+  while (status == 1) {
+    fx = cumchn(x, df, nonc).p - p;
+    invr(search, zero_finder, status, *sought, fx, at_lower, f_high);
+  }
+
+  if (status == 0) return {0, p, 0.0, *sought, 0.0};
+  // status -1 (the start value 5.0 lies inside every range, so -2 cannot
+  // come): no change of sign in the range.
+  if (at_lower != 0) return {1, p, 0.0, *sought, row.bound_at_lower};
+  return {2, p, 0.0, *sought, row.bound_at_upper};
+}
+
 }  // namespace dravic

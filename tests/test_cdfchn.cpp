@@ -1,0 +1,248 @@
+// The distribution driver cdfchn_: every refusal and search failure with its
+// status, bound and the outputs it writes or leaves; round trips of the three
+// inversions; reentrancy across threads and beside the exported solvers.
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dravic.h"
+#include "test_support.h"
+
+namespace {
+
+using dravic_test::relative_error;
+
+constexpr double kUntouched = -12345.0;
+constexpr double kLargestBelowOne = 0.9999999999999999;
+
+// The arguments of one call, before and after.
+struct Call {
+  int which;
+  double p, q, x, df, nonc;
+  int status;
+  double bound;
+};
+
+Call call(int which, double p, double x, double df, double nonc) {
+  Call c{which, p, kUntouched, x, df, nonc, 99, kUntouched};
+  cdfchn_(&c.which, &c.p, &c.q, &c.x, &c.df, &c.nonc, &c.status, &c.bound);
+  return c;
+}
+
+// Exact comparison of a double that must be the value it was, or a NaN that
+// must still be NaN.
+bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// Refusals: only status and bound are written. The tests run in the order
+// which, p, x, df, nonc, and each skips the parameter being computed.
+TEST(Cdfchn, Refusals) {
+  struct Case {
+    const char* name;
+    int which;
+    double p, x, df, nonc;
+    int status;
+    double bound;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"which_zero",           0,  0.5,  1.0,  3.0,  2.0, -1, 1.0},
+      {"which_negative",      -7,  0.5,  1.0,  3.0,  2.0, -1, 1.0},
+      {"which_five",           5,  0.5,  1.0,  3.0,  2.0, -1, 4.0},
+      {"which_before_p",       0,  7.0, -1.0,  0.0, -1.0, -1, 1.0},
+      {"p_one",                2,  1.0,  1.0,  3.0,  2.0, -2, kLargestBelowOne},
+      {"p_above_one",          3,  1.5,  1.0,  3.0,  2.0, -2, kLargestBelowOne},
+      {"p_negative",           2, -0.1,  1.0,  3.0,  2.0, -2, 0.0},
+      {"p_before_df",          2, -1.0,  1.0,  0.0,  2.0, -2, 0.0},
+      {"x_negative",           1,  0.5, -1.0,  3.0,  2.0, -4, 0.0},
+      {"x_negative_for_df",    3,  0.5, -1.0,  3.0,  2.0, -4, 0.0},
+      {"x_before_df",          4,  0.5, -1.0,  0.0,  2.0, -4, 0.0},
+      {"df_zero",              1,  0.5,  1.0,  0.0,  2.0, -5, 0.0},
+      {"df_negative_for_x",    2,  0.5,  1.0, -1.0,  2.0, -5, 0.0},
+      {"df_before_nonc",       1,  0.5,  1.0, -0.0, -1.0, -5, 0.0},
+      {"df_not_nonc_for_nonc", 4,  0.5,  1.0,  0.0, -1.0, -5, 0.0},
+      {"nonc_negative",        1,  0.5,  1.0,  3.0, -1.0, -6, 0.0},
+      {"nonc_negative_for_df", 3,  0.5,  1.0,  3.0, -0.5, -6, 0.0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Call r = call(c.which, c.p, c.x, c.df, c.nonc);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.bound, c.bound);  // exact: the stored bounds
+    EXPECT_TRUE(same(r.p, c.p) && r.q == kUntouched && same(r.x, c.x) && same(r.df, c.df) &&
+                same(r.nonc, c.nonc));
+  }
+}
+
+// Searches that find no change of sign: p and q untouched, the sought
+// parameter holding the last trial value (the upper end of the range).
+TEST(Cdfchn, SearchFailures) {
+  struct Case {
+    const char* name;
+    int which;
+    double p, x, df, nonc;
+    int status;
+    double bound, sought;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // p above the central probability: nonc would have to lie below 0.
+      {"nonc_below_range", 4, 0.9,   1.0,     1.0, 0.0, 1, 1e-300, 10000.0},
+      // Even nonc = 10000 leaves the probability near 0.69 (x half a standard
+      // deviation above the mean 10001).
+      {"nonc_above_range", 4, 0.01,  10100.0, 1.0, 0.0, 2, 10000.0, 10000.0},
+      // With nonc = 10, P(X <= 1) stays below 0.01 for every df.
+      {"df_below_range",   3, 0.5,   1.0,     0.0, 10.0, 1, 1e-300, 1e300},
+      // A NaN p passes validation and fails the first end check.
+      {"x_nan_p",          2, NAN,   0.0,     3.0, 2.0, 1, 0.0, 1e300},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Call r = call(c.which, c.p, c.x, c.df, c.nonc);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.bound, c.bound);  // exact: the stored bounds
+    const double sought = c.which == 2 ? r.x : c.which == 3 ? r.df : r.nonc;
+    EXPECT_EQ(sought, c.sought);  // exact: the range end
+    EXPECT_TRUE(same(r.p, c.p));
+    EXPECT_EQ(r.q, kUntouched);
+  }
+}
+
+// Accepted inputs that look like refusals, and successes leaving bound alone.
+TEST(Cdfchn, AcceptedEdges) {
+  {
+    SCOPED_TRACE("which 1 ignores p and writes both probabilities");
+    const Call r = call(1, -5.0, 10.0, 3.0, 2.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.bound, kUntouched);
+    EXPECT_GT(r.p, 0.0);
+    EXPECT_LT(r.p, 1.0);
+    EXPECT_NEAR(r.p + r.q, 1.0, 1e-15);
+  }
+  {
+    SCOPED_TRACE("which 1 with nonc 0 is the central distribution");
+    const Call r = call(1, 0.5, 10.0, 3.0, 0.0);
+    double x = 10.0, df = 3.0, p = 0, q = 0;
+    cumchi_(&x, &df, &p, &q);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.p, p);  // exact: the same routine's result
+    EXPECT_EQ(r.q, q);
+  }
+  {
+    SCOPED_TRACE("which 3 with x 0 and p 0: f is 0 at the start value");
+    const Call r = call(3, 0.0, 0.0, -1.0, 2.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.df, 5.0);  // exact: the start value
+    EXPECT_EQ(r.bound, kUntouched);
+    EXPECT_EQ(r.q, kUntouched);
+  }
+  {
+    SCOPED_TRACE("which 2 ignores a negative x and accepts p 0");
+    const Call r = call(2, 0.0, -3.0, 3.0, 2.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_GE(r.x, 0.0);
+    EXPECT_LE(call(1, 0.5, r.x, 3.0, 2.0).p, 1e-8);
+    EXPECT_EQ(r.bound, kUntouched);
+    EXPECT_EQ(r.q, kUntouched);
+    EXPECT_EQ(r.p, 0.0);
+  }
+}
+
+// Each inversion solves back to the parameters of a grid point. For each
+// (df, nonc, p) a first solve gives x; the probability at that x, pc, is
+// then an exact value of the computed distribution at (x, df, nonc), so each
+// of which 2, 3 and 4 started from pc must return its parameter to within
+// the search tolerance: the zero finder's final bracket, of relative width
+// 1e-8, holds the solution.
+TEST(Cdfchn, RoundTrips) {
+  constexpr double kTol = 2e-8;
+  double worst = 0.0;
+  for (double df : {0.5, 3.0, 20.0, 150.0}) {
+    for (double nonc : {0.5, 5.0, 50.0, 500.0}) {
+      for (double p : {0.01, 0.5, 0.95}) {
+        SCOPED_TRACE(::testing::Message() << "df " << df << " nonc " << nonc << " p " << p);
+        const Call first = call(2, p, 0.0, df, nonc);
+        ASSERT_EQ(first.status, 0);
+        const double x = first.x;
+        const Call at_x = call(1, 0.0, x, df, nonc);
+        ASSERT_EQ(at_x.status, 0);
+        EXPECT_NEAR(at_x.p, p, 1e-6);
+        const double pc = at_x.p;
+        const double back[3] = {call(2, pc, -1.0, df, nonc).x, call(3, pc, x, -1.0, nonc).df,
+                                call(4, pc, x, df, -1.0).nonc};
+        const double want[3] = {x, df, nonc};
+        for (int k = 0; k < 3; ++k) {
+          SCOPED_TRACE(k + 2);
+          const double err = relative_error(back[k], want[k]);
+          EXPECT_LE(err, kTol) << back[k];
+          worst = std::fmax(worst, err);
+        }
+      }
+    }
+  }
+  RecordProperty("worst_relative_error", ::testing::PrintToString(worst));
+}
+
+// Many threads at once, with which 1 to 4 mixed, get exactly the results of
+// one thread; meanwhile another thread runs searches on the exported
+// process-wide solvers, which the driver does not touch.
+TEST(Cdfchn, ReentrantAcrossThreads) {
+  struct Input {
+    int which;
+    double p, x, df, nonc;
+  };
+  const Input inputs[] = {
+      {1, 0.0, 10.0, 3.0, 2.0}, {2, 0.95, 0.0, 3.0, 2.0},   {3, 0.5, 10.0, 0.0, 2.0},
+      {4, 0.5, 10.0, 3.0, 0.0}, {2, 0.01, 0.0, 20.0, 50.0}, {4, 0.9, 1.0, 1.0, 0.0},
+      {3, 0.3, 40.0, 0.0, 5.0}, {1, 0.0, 0.5, 0.5, 0.5},
+  };
+  std::vector<Call> expected;
+  for (const Input& in : inputs) expected.push_back(call(in.which, in.p, in.x, in.df, in.nonc));
+
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 5;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+          const std::size_t k = (i + static_cast<std::size_t>(t)) % expected.size();
+          const Input& in = inputs[k];
+          const Call r = call(in.which, in.p, in.x, in.df, in.nonc);
+          const Call& e = expected[k];
+          const bool equal = r.status == e.status && same(r.p, e.p) && same(r.q, e.q) &&
+                             same(r.x, e.x) && same(r.df, e.df) && same(r.nonc, e.nonc) &&
+                             same(r.bound, e.bound);
+          if (!equal) ++mismatches[static_cast<std::size_t>(t)];
+        }
+      }
+    });
+  }
+  // The exported inversion search, f(x) = x - 7.3 on 0 to 100, alongside.
+  int exported_failures = 0;
+  std::thread exported([&] {
+    for (int round = 0; round < 50; ++round) {
+      double lower = 0, upper = 100, abs_step = 0.5, rel_step = 0.5, step_mult = 5;
+      double abs_tol = 1e-50, rel_tol = 1e-8;
+      stinvr_(&lower, &upper, &abs_step, &rel_step, &step_mult, &abs_tol, &rel_tol);
+      int status = 0, at_lower = 0, f_high = 0;
+      double x = 5, fx = 0;
+      invr_(&status, &x, &fx, &at_lower, &f_high);
+      for (int n = 0; status == 1 && n < 100; ++n) {
+        fx = x - 7.3;
+        invr_(&status, &x, &fx, &at_lower, &f_high);
+      }
+      if (status != 0 || std::fabs(x - 7.3) > 1e-12) ++exported_failures;
+    }
+  });
+  for (std::thread& th : threads) th.join();
+  exported.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0) << t;
+  EXPECT_EQ(exported_failures, 0);
+}
+
+}  // namespace
