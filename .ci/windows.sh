@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Windows tier: cross-builds dravic.dll for 32-bit Windows with mingw-w64,
+# checks its PE headers (exports, ordinals, imports, version resource) and
+# runs the test suite under Wine; then builds the library for 32-bit x86
+# Linux with the x87 unit's arithmetic and runs the suite there.
+# Installs the Debian packages it needs when they are missing (needs root or
+# sudo then); does nothing to the system when they are all present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
+          g++-multilib python3-pefile googletest)
+missing=()
+for pkg in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -le 4 ] || jobs=4
+
+failed=()
+
+echo "--- windows-i686: dravic.dll with mingw-w64, tests under Wine"
+cmake --preset windows-i686 >/dev/null
+cmake --build --preset windows-i686 -j "$jobs"
+# One private Wine prefix for the build, made before the tests start so that
+# parallel tests do not race to create it.
+export WINEPREFIX="$PWD/build/windows-i686/wineprefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot -i >/dev/null 2>&1
+/usr/bin/python3 tools/check_pe.py build/windows-i686/bin/dravic.dll || failed+=(pe-check)
+ctest --preset windows-i686 -j "$jobs" || failed+=(windows-i686)
+
+echo "--- linux-x86: gcc -m32 with x87 arithmetic"
+cmake --preset linux-x86 >/dev/null
+cmake --build --preset linux-x86 -j "$jobs"
+ctest --preset linux-x86 -j "$jobs" || failed+=(linux-x86)
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "windows tier failed: ${failed[*]}" >&2
+  exit 1
+fi
