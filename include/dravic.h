@@ -138,7 +138,10 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double *x, const double *df,
  * noncentrality nonc: p = P(X <= x) and q = P(X > x), each computed directly
  * where it is the smaller tail, the other as its complement. Both are always
  * written. x <= 0 gives p = 0, q = 1; nonc <= 1e-10 gives the central
- * distribution. */
+ * distribution. NaN in any input, nonc >= 2^32 and df < 0 give NaN for both;
+ * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
+ * accuracy of each tail: about 1e-13 for nonc up to 100, 2e-11 up to 1e4,
+ * 2e-9 up to 1e6. */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double *x, const double *df,
                                         const double *nonc, double *p,
                                         double *q);
