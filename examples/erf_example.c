@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   const double x = argc > 1 ? strtod(argv[1], NULL) : 1.0;
   const int plain = 0;
   printf("erf(%g)  = %.17g\n", x, erf_(&x));

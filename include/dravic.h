@@ -23,19 +23,19 @@
 #define DRAVIC_H
 
 #if defined(_WIN32)
-#  define DRAVIC_CDECL __cdecl
-#  if defined(DRAVIC_BUILDING)
-#    define DRAVIC_EXPORT __declspec(dllexport)
-#  else
-#    define DRAVIC_EXPORT
-#  endif
+#define DRAVIC_CDECL __cdecl
+#if defined(DRAVIC_BUILDING)
+#define DRAVIC_EXPORT __declspec(dllexport)
 #else
-#  define DRAVIC_CDECL
-#  if defined(DRAVIC_BUILDING) && (defined(__GNUC__) || defined(__clang__))
-#    define DRAVIC_EXPORT __attribute__((visibility("default")))
-#  else
-#    define DRAVIC_EXPORT
-#  endif
+#define DRAVIC_EXPORT
+#endif
+#else
+#define DRAVIC_CDECL
+#if defined(DRAVIC_BUILDING) && (defined(__GNUC__) || defined(__clang__))
+#define DRAVIC_EXPORT __attribute__((visibility("default")))
+#else
+#define DRAVIC_EXPORT
+#endif
 #endif
 
 #ifdef __cplusplus
@@ -48,60 +48,59 @@ extern "C" {
 
 /* Entry i (1 to 10) of the integer machine-constant table: 2, 31,
  * 2147483647, 2, 24, -125, 128, 53, -1021, 1024. Any other index returns 0. */
-DRAVIC_EXPORT int DRAVIC_CDECL ipmpar_(const int *i);
+DRAVIC_EXPORT int DRAVIC_CDECL ipmpar_(const int* i);
 
 /* i <= 1: 2.220446049250313e-16, the distance from 1 to the next double;
  * i == 2: 2.2250738585072014e-308, the smallest normal double;
  * i >= 3: 1.7976931348623157e308, the largest finite double. */
-DRAVIC_EXPORT double DRAVIC_CDECL spmpar_(const int *i);
+DRAVIC_EXPORT double DRAVIC_CDECL spmpar_(const int* i);
 
 /* The range of arguments for which exp() neither overflows nor leaves the
  * normal range: -708.3893345680835 when *lower is nonzero, 709.7756150662599
  * when *lower is 0. */
-DRAVIC_EXPORT double DRAVIC_CDECL exparg_(const int *lower);
+DRAVIC_EXPORT double DRAVIC_CDECL exparg_(const int* lower);
 
 /* ------------------------------------------------------------------------
  * Elementary special functions
  * ---------------------------------------------------------------------- */
 
 /* erf(x). Exactly odd; exactly +-1 for |x| >= 5.8; NaN gives NaN. */
-DRAVIC_EXPORT double DRAVIC_CDECL erf_(const double *x);
+DRAVIC_EXPORT double DRAVIC_CDECL erf_(const double* x);
 
 /* erfc(x) when *scaled is 0, exp(x*x)*erfc(x) otherwise. Unscaled: exactly 2
  * for x <= -5.6, exactly 0 once erfc(x) would leave the normal range (x*x
  * above 708.389) or x > 100. Scaled: 2*exp(x*x) for x <= -5.6, which is +inf
  * below about -26.64. NaN gives NaN. */
-DRAVIC_EXPORT double DRAVIC_CDECL erfc1_(const int *scaled, const double *x);
+DRAVIC_EXPORT double DRAVIC_CDECL erfc1_(const int* scaled, const double* x);
 
 /* Gamma(a). Returns 0 where it cannot be computed: at 0, -0 and the negative
  * integers, for |a| >= 1000, where the result overflows (a above about
  * 171.62) or underflows in the reflection (a below about -171.62), and where
  * the reciprocal of a tiny product would overflow (|a| near 1e-310). NaN
  * gives NaN; +-inf give 0. */
-DRAVIC_EXPORT double DRAVIC_CDECL gamma_(const double *a);
+DRAVIC_EXPORT double DRAVIC_CDECL gamma_(const double* a);
 
 /* 1/Gamma(a + 1) - 1 for -0.5 <= a <= 1.5, to full relative accuracy near the
  * zeros at 0 and 1. Outside that range the same formulas are evaluated and
  * the result is not accurate. NaN gives NaN. */
-DRAVIC_EXPORT double DRAVIC_CDECL gam1_(const double *a);
+DRAVIC_EXPORT double DRAVIC_CDECL gam1_(const double* a);
 
 /* ln Gamma(x) for x > 0, including subnormal x (where it is -ln x to double
  * precision). x == 0 (either sign) returns +inf, x < 0 returns NaN,
  * x == +inf returns +inf, NaN gives NaN. */
-DRAVIC_EXPORT double DRAVIC_CDECL alngam_(const double *x);
+DRAVIC_EXPORT double DRAVIC_CDECL alngam_(const double* x);
 
 /* coef[0] + coef[1]*x + ... + coef[n-1]*x^(n-1) by Horner's rule; reads
  * exactly *n doubles. *n < 1 returns 0 and reads nothing. */
-DRAVIC_EXPORT double DRAVIC_CDECL revlpl_(const double *coef, const int *n,
-                                          const double *x);
+DRAVIC_EXPORT double DRAVIC_CDECL revlpl_(const double* coef, const int* n, const double* x);
 
 /* exp(x) - 1, accurate for x near 0. +inf once exp(x) overflows; tends to -1
  * for large negative x. NaN gives NaN. */
-DRAVIC_EXPORT double DRAVIC_CDECL rexp_(const double *x);
+DRAVIC_EXPORT double DRAVIC_CDECL rexp_(const double* x);
 
 /* x - 1 - ln(x) for x > 0, accurate near x = 1. x == 0 returns +inf, x < 0
  * returns NaN, NaN gives NaN. */
-DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double *x);
+DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double* x);
 
 /* ------------------------------------------------------------------------
  * Incomplete gamma ratio and the central cumulatives
@@ -115,20 +114,17 @@ DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double *x);
  * and leaves *q untouched. NaN in a or x gives NaN in both; x = +inf with a
  * finite a > 0 gives p = 1, q = 0; a = +inf with x finite gives p = 0, q = 1;
  * a = x = +inf gives NaN in both; a = 0 with x = +inf gives p = 1, q = 0. */
-DRAVIC_EXPORT void DRAVIC_CDECL gratio_(const double *a, const double *x,
-                                        double *p, double *q,
-                                        const int *acc_ind);
+DRAVIC_EXPORT void DRAVIC_CDECL gratio_(const double* a, const double* x, double* p, double* q,
+                                        const int* acc_ind);
 
 /* The gamma distribution with shape a and unit scale: p = P(a, x),
  * q = Q(a, x) at full accuracy. x <= 0 gives p = 0, q = 1 for any a; otherwise
  * the outputs are those of gratio_ (so a < 0 stores 2 in *p and leaves *q). */
-DRAVIC_EXPORT void DRAVIC_CDECL cumgam_(const double *x, const double *a,
-                                        double *p, double *q);
+DRAVIC_EXPORT void DRAVIC_CDECL cumgam_(const double* x, const double* a, double* p, double* q);
 
 /* The central chi-square distribution with df degrees of freedom: cumgam_ at
  * x/2 and df/2. */
-DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double *x, const double *df,
-                                        double *p, double *q);
+DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, double* p, double* q);
 
 /* ------------------------------------------------------------------------
  * Noncentral chi-square distribution
@@ -142,9 +138,8 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double *x, const double *df,
  * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
  * accuracy of each tail: about 1e-13 for nonc up to 100, 2e-11 up to 1e4,
  * 2e-9 up to 1e6. */
-DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double *x, const double *df,
-                                        const double *nonc, double *p,
-                                        double *q);
+DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const double* nonc,
+                                        double* p, double* q);
 
 /* Given three of p, x, df and nonc, computes the fourth; *which says which:
  * 1 p and q, 2 x, 3 df, 4 nonc. Outcome in *status:
@@ -159,9 +154,8 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double *x, const double *df,
  * On a refusal (status < 0) only *status and *bound are written. *q is
  * written only when which is 1, and never read. A search (which 2 to 4) runs
  * on solver records of its own: this routine is reentrant for every which. */
-DRAVIC_EXPORT void DRAVIC_CDECL cdfchn_(const int *which, double *p, double *q,
-                                        double *x, double *df, double *nonc,
-                                        int *status, double *bound);
+DRAVIC_EXPORT void DRAVIC_CDECL cdfchn_(const int* which, double* p, double* q, double* x,
+                                        double* df, double* nonc, int* status, double* bound);
 
 /* ------------------------------------------------------------------------
  * Reverse-communication solvers (one process-wide record each; at most one
@@ -169,10 +163,8 @@ DRAVIC_EXPORT void DRAVIC_CDECL cdfchn_(const int *which, double *p, double *q,
  * ---------------------------------------------------------------------- */
 
 /* Store the two ends and the tolerances of the next zero-finder search. */
-DRAVIC_EXPORT void DRAVIC_CDECL stzror_(const double *x_low,
-                                        const double *x_high,
-                                        const double *abs_tol,
-                                        const double *rel_tol);
+DRAVIC_EXPORT void DRAVIC_CDECL stzror_(const double* x_low, const double* x_high,
+                                        const double* abs_tol, const double* rel_tol);
 
 /* One step of the bracketed zero finder. Call with *status 0 to start; while
  * it returns 1, store f(*x) in *fx and call again with *status 1 and *x_low,
@@ -184,18 +176,14 @@ DRAVIC_EXPORT void DRAVIC_CDECL stzror_(const double *x_low,
  * safe; negative tolerances count as zero, and a bracket with an infinite end
  * ends at once. A continuing call with no search in progress returns -1 and
  * writes nothing else. */
-DRAVIC_EXPORT void DRAVIC_CDECL zror_(int *status, double *x, const double *fx,
-                                      double *x_low, double *x_high,
-                                      int *at_lower, int *f_high);
+DRAVIC_EXPORT void DRAVIC_CDECL zror_(int* status, double* x, const double* fx, double* x_low,
+                                      double* x_high, int* at_lower, int* f_high);
 
 /* Store the range, step and tolerance settings of the next inversion search. */
-DRAVIC_EXPORT void DRAVIC_CDECL stinvr_(const double *lower,
-                                        const double *upper,
-                                        const double *abs_step,
-                                        const double *rel_step,
-                                        const double *step_mult,
-                                        const double *abs_tol,
-                                        const double *rel_tol);
+DRAVIC_EXPORT void DRAVIC_CDECL stinvr_(const double* lower, const double* upper,
+                                        const double* abs_step, const double* rel_step,
+                                        const double* step_mult, const double* abs_tol,
+                                        const double* rel_tol);
 
 /* One step of the monotone inversion search. Put the start value in *x and
  * call with *status 0; while it returns 1, store f(*x) in *fx and call again
@@ -205,8 +193,8 @@ DRAVIC_EXPORT void DRAVIC_CDECL stinvr_(const double *lower,
  * no longer moves the trial point ends the search with -1 at the end it was
  * heading for. A continuing call with no search in progress returns -1 and
  * writes nothing else. */
-DRAVIC_EXPORT void DRAVIC_CDECL invr_(int *status, double *x, const double *fx,
-                                      int *at_lower, int *f_high);
+DRAVIC_EXPORT void DRAVIC_CDECL invr_(int* status, double* x, const double* fx, int* at_lower,
+                                      int* f_high);
 
 #ifdef __cplusplus
 }

@@ -15,8 +15,7 @@ struct CdfchnResult {
   double bound;
 };
 
-CdfchnResult cdfchn(int which, double p, double x, double df,
-                    double nonc) noexcept;
+CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexcept;
 
 }  // namespace dravic
 

@@ -35,11 +35,10 @@ extern "C" {
 
 double alngam_(const double* x) { return dravic::alngam(*x); }
 
-void cdfchn_(const int* which, double* p, double* q, double* x, double* df,
-             double* nonc, int* status, double* bound) {
+void cdfchn_(const int* which, double* p, double* q, double* x, double* df, double* nonc,
+             int* status, double* bound) {
   const int selector = *which;
-  const dravic::CdfchnResult r =
-      dravic::cdfchn(selector, *p, *x, *df, *nonc);
+  const dravic::CdfchnResult r = dravic::cdfchn(selector, *p, *x, *df, *nonc);
   *status = r.status;
   if (r.status != 0) *bound = r.bound;
   if (r.status < 0) return;
@@ -64,8 +63,7 @@ void cumchi_(const double* x, const double* df, double* p, double* q) {
   store(dravic::cumchi(*x, *df), p, q);
 }
 
-void cumchn_(const double* x, const double* df, const double* nonc, double* p,
-             double* q) {
+void cumchn_(const double* x, const double* df, const double* nonc, double* p, double* q) {
   store(dravic::cumchn(*x, *df, *nonc), p, q);
 }
 
@@ -75,9 +73,7 @@ void cumgam_(const double* x, const double* a, double* p, double* q) {
 
 double erf_(const double* x) { return dravic::erf(*x); }
 
-double erfc1_(const int* scaled, const double* x) {
-  return dravic::erfc1(*scaled, *x);
-}
+double erfc1_(const int* scaled, const double* x) { return dravic::erfc1(*scaled, *x); }
 
 double exparg_(const int* lower) { return dravic::exparg(*lower); }
 
@@ -85,15 +81,12 @@ double gam1_(const double* a) { return dravic::gam1(*a); }
 
 double gamma_(const double* a) { return dravic::gamma(*a); }
 
-void gratio_(const double* a, const double* x, double* p, double* q,
-             const int* acc_ind) {
+void gratio_(const double* a, const double* x, double* p, double* q, const int* acc_ind) {
   store(dravic::gratio(*a, *x, *acc_ind), p, q);
 }
 
-void invr_(int* status, double* x, const double* fx, int* at_lower,
-           int* f_high) {
-  dravic::invr(process_inversion_search, process_zero_finder, *status, *x,
-               *fx, *at_lower, *f_high);
+void invr_(int* status, double* x, const double* fx, int* at_lower, int* f_high) {
+  dravic::invr(process_inversion_search, process_zero_finder, *status, *x, *fx, *at_lower, *f_high);
 }
 
 int ipmpar_(const int* i) { return dravic::ipmpar(*i); }
@@ -109,10 +102,10 @@ double rlog_(const double* x) { return dravic::rlog(*x); }
 double spmpar_(const int* i) { return dravic::spmpar(*i); }
 
 void stinvr_(const double* lower, const double* upper, const double* abs_step,
-             const double* rel_step, const double* step_mult,
-             const double* abs_tol, const double* rel_tol) {
-  dravic::stinvr(process_inversion_search, *lower, *upper, *abs_step,
-                 *rel_step, *step_mult, *abs_tol, *rel_tol);
+             const double* rel_step, const double* step_mult, const double* abs_tol,
+             const double* rel_tol) {
+  dravic::stinvr(process_inversion_search, *lower, *upper, *abs_step, *rel_step, *step_mult,
+                 *abs_tol, *rel_tol);
 }
 
 void stzror_(const double* x_low, const double* x_high, const double* abs_tol,
@@ -120,10 +113,9 @@ void stzror_(const double* x_low, const double* x_high, const double* abs_tol,
   dravic::stzror(process_zero_finder, *x_low, *x_high, *abs_tol, *rel_tol);
 }
 
-void zror_(int* status, double* x, const double* fx, double* x_low,
-           double* x_high, int* at_lower, int* f_high) {
-  dravic::zror(process_zero_finder, *status, *x, *fx, *x_low, *x_high,
-               *at_lower, *f_high);
+void zror_(int* status, double* x, const double* fx, double* x_low, double* x_high, int* at_lower,
+           int* f_high) {
+  dravic::zror(process_zero_finder, *status, *x, *fx, *x_low, *x_high, *at_lower, *f_high);
 }
 
 }  // extern "C"

@@ -29,9 +29,10 @@
 // cannot be resolved (a eps^2 > 0.00328 with x/a within 2 eps of 1). A zero
 // argument gives the exact pair (0, 1) when a >= x, else (1, 0); so does an
 // underflowing front factor. Positive arguments whose product underflows are
-// computed like any others (the pair would often be wrong there). NaN in a or x gives NaN for both; x = +inf with
-// a > 0 finite gives (1, 0); a = +inf with x finite gives (0, 1), the limit of
-// P(a, x) as a grows; a = x = +inf gives NaN for both.
+// computed like any others (the pair would often be wrong there). NaN in a
+// or x gives NaN for both; x = +inf with a > 0 finite gives (1, 0); a = +inf
+// with x finite gives (0, 1), the limit of P(a, x) as a grows; a = x = +inf
+// gives NaN for both.
 #include "gamma/gratio.h"
 
 #include <array>

@@ -11,8 +11,8 @@ namespace dravic {
 // lambda = x/a (not 0), sigma = (0.5 - lambda) + 0.5, psi = rlog(lambda)
 // (below 700/a), the relative precision eps and the level (1, 2 or 3);
 // Probabilities::error() when a * eps^2 is too large for the expansion.
-Probabilities uniform_expansion(double a, double lambda, double sigma,
-                                double psi, double eps, int level) noexcept;
+Probabilities uniform_expansion(double a, double lambda, double sigma, double psi, double eps,
+                                int level) noexcept;
 
 }  // namespace dravic
 

@@ -40,8 +40,8 @@ void stzror(ZeroFinder& state, double x_low, double x_high, double abs_tol,
 
 // One step of the search over the caller's variables, which it reads and
 // writes exactly as the exported zror_ does.
-void zror(ZeroFinder& state, int& status, double& x, double fx, double& x_low,
-          double& x_high, int& at_lower, int& f_high) noexcept;
+void zror(ZeroFinder& state, int& status, double& x, double fx, double& x_low, double& x_high,
+          int& at_lower, int& f_high) noexcept;
 
 }  // namespace dravic
 

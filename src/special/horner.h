@@ -16,8 +16,7 @@
 namespace dravic {
 
 // c[0] + c[1] x + ... + c[n-1] x^(n-1); 0 when n is 0.
-constexpr double horner_ascending(const double* c, std::size_t n,
-                                  double x) noexcept {
+constexpr double horner_ascending(const double* c, std::size_t n, double x) noexcept {
   if (n == 0) return 0.0;
   double r = c[n - 1];
   for (std::size_t k = n - 1; k-- > 0;) r = r * x + c[k];
@@ -25,8 +24,7 @@ constexpr double horner_ascending(const double* c, std::size_t n,
 }
 
 // c[0] x^(n-1) + c[1] x^(n-2) + ... + c[n-1]; 0 when n is 0.
-constexpr double horner_descending(const double* c, std::size_t n,
-                                   double x) noexcept {
+constexpr double horner_descending(const double* c, std::size_t n, double x) noexcept {
   if (n == 0) return 0.0;
   double r = c[0];
   for (std::size_t k = 1; k < n; ++k) r = r * x + c[k];
@@ -34,14 +32,12 @@ constexpr double horner_descending(const double* c, std::size_t n,
 }
 
 template <std::size_t N>
-constexpr double horner_ascending(const std::array<double, N>& c,
-                                  double x) noexcept {
+constexpr double horner_ascending(const std::array<double, N>& c, double x) noexcept {
   return horner_ascending(c.data(), N, x);
 }
 
 template <std::size_t N>
-constexpr double horner_descending(const std::array<double, N>& c,
-                                   double x) noexcept {
+constexpr double horner_descending(const std::array<double, N>& c, double x) noexcept {
   return horner_descending(c.data(), N, x);
 }
 
