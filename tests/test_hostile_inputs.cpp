@@ -219,4 +219,77 @@ TEST(HostileInputs, PairRoutinesReturnAndKeepTheirContract) {
   }
 }
 
+TEST(HostileInputs, NoncentralCumulativeReturnsAPairOrNaN) {
+  for (double x : kHostileDoubles) {
+    for (double df : kHostileDoubles) {
+      for (double nonc : kHostileDoubles) {
+        SCOPED_TRACE(testing::Message() << "cumchn_ at " << x << ", " << df << ", " << nonc);
+        double p = -7.0;
+        double q = -7.0;
+        cumchn_(&x, &df, &nonc, &p, &q);
+        // cumchn_ always writes both: the error value never escapes it.
+        EXPECT_NE(p, 2.0);
+        EXPECT_EQ(pair_contract(p, q, -7.0), "");
+        if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) {
+          EXPECT_TRUE(std::isnan(p) && std::isnan(q)) << "NaN in did not give NaN out";
+        }
+      }
+    }
+  }
+}
+
+// The driver on hostile values for every which: the status is one of those
+// the header lists, a refusal writes only status and bound, and no search
+// runs without end. A smaller set keeps the searches quick.
+TEST(HostileInputs, DriverReportsAListedStatusAndWritesOnlyWhatItMay) {
+  const double values[] = {kHostileDoubles[0], HUGE_VAL, -HUGE_VAL, 0.0, -0.0,
+                           DBL_TRUE_MIN,       DBL_MAX,  -1e300,    0.5};
+  const double sentinel = -12345.0;
+  for (int which = 0; which <= 5; ++which) {
+    for (double first : values) {
+      for (double second : values) {
+        for (double third : values) {
+          SCOPED_TRACE(testing::Message() << "cdfchn_ which " << which << " at " << first << ", "
+                                          << second << ", " << third);
+          // The three known parameters; the sought one (and q) hold the sentinel.
+          double args[4] = {first, second, third, 0.5};
+          if (which >= 1 && which <= 4) {
+            for (int i = 3; i >= which; --i) args[i] = args[i - 1];
+            args[which - 1] = sentinel;
+          }
+          double p = args[0], x = args[1], df = args[2], nonc = args[3];
+          double q = sentinel;
+          double bound = sentinel;
+          int status = 99;
+          cdfchn_(&which, &p, &q, &x, &df, &nonc, &status, &bound);
+          const bool listed = status == 0 || status == 1 || status == 2 || status == -1 ||
+                              status == -2 || status == -4 || status == -5 || status == -6;
+          EXPECT_TRUE(listed) << "status " << status;
+          // Exact comparisons: untouched outputs keep the caller's bits.
+          if (status < 0) {
+            EXPECT_EQ(q, sentinel);
+            const double after[4] = {p, x, df, nonc};
+            for (int i = 0; i < 4; ++i) {
+              if (std::isnan(args[i])) {
+                EXPECT_TRUE(std::isnan(after[i]));
+              } else {
+                EXPECT_EQ(after[i], args[i]);
+              }
+            }
+          }
+          if (status == 0) {
+            EXPECT_EQ(bound, sentinel);
+          }
+          if (status == 0 && which == 1) {
+            EXPECT_EQ(pair_contract(p, q, sentinel), "");
+          }
+          if (which != 1) {
+            EXPECT_EQ(q, sentinel);
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
