@@ -7,11 +7,12 @@
 // buffer of 20 doubles and added last, smallest first, after the tail has
 // been summed while t > tau/2.
 //
-// Continued fraction for Q (x >= 1.1, x > a): the even part of Legendre's
-// fraction, run through the three-term recurrences of its numerators and
-// denominators until successive approximants agree to max(5 eps, tau)
-// relative. For x in that region the recurrences stay far from overflow
-// before they converge (within a few hundred steps at worst for x = 1.1).
+// Continued fraction for Q (x >= 1.1 for a < 1, x > max(a, ln 10) for
+// a >= 1): the even part of Legendre's fraction, run through the three-term
+// recurrences of its numerators and denominators until successive
+// approximants agree to max(5 eps, tau) relative. In that region the
+// recurrences stay far from overflow before they converge (under 80 steps,
+// numerators and denominators below 1e124, at worst for x = 1.1).
 //
 // Asymptotic series for Q (x >= the level's large-argument limit, x > a):
 //   Q = (F/x) (1 + sum_n t_n),  t_n = (a-1)(a-2)...(a-n) / x^n,

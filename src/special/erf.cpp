@@ -20,9 +20,10 @@
 // top by (x^2 bot) with t = 1/x^2, erfc1 squares v = 1/x and divides top t
 // by bot. The results differ only in rounding.
 //
-// Accuracy (measured against 50-digit values): erf within 1e-15 relative;
-// erfc1 within 5.5e-14 relative where it stays normal, the loss growing
-// with x^2 because exp is taken of the rounded square.
+// Accuracy (measured against 50-digit values): erf within 1.2e-15 relative
+// (largest just above 0.5); erfc1, plain or scaled, within 6e-14 relative
+// where it stays normal (largest near |x| = 24.6 and -26.6), the loss
+// growing with x^2 because exp is taken of the rounded square.
 // A NaN argument takes the small range (every range test is "above") and
 // gives NaN.
 #include "special/erf.h"

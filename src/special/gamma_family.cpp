@@ -16,9 +16,9 @@
 //   (infinities included), where ln Gamma exceeds 0.99999 exparg(0)
 //   (a above about 171.62; the reflected result below about -171.62 is taken
 //   as 0), and where the reciprocal guard fires (|a| near 1e-310).
-//   Accuracy (measured against 50-digit values): within 1.5e-13 relative,
-//   the largest errors near |a| = 170 where exp(w) magnifies the rounding
-//   of w; within 5.3e-15 for |a| < 15.
+//   Accuracy (measured against 50-digit values): within 2e-13 relative,
+//   the largest errors (1.8e-13) near |a| = 167 where exp(w) magnifies the
+//   rounding of w; within 6e-15 for |a| < 15.
 //
 // gam1(a) = 1/Gamma(a + 1) - 1 for -0.5 <= a <= 1.5: with t = a (a <= 0.5)
 // or t = a - 1 (a > 0.5), the quotient G1(t)/G2(t) on 0 < t <= 0.5 or
