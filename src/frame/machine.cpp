@@ -46,37 +46,56 @@ constexpr double integer_power(double b, int e) noexcept {
   return r;
 }
 
-}  // namespace
-
-int ipmpar(int i) noexcept {
+// Entry i of the table, 0 outside 1 to 10.
+constexpr int table_entry(int i) noexcept {
   if (i < 1 || i > 10) return 0;
   return kMachineTable[static_cast<std::size_t>(i - 1)];
 }
 
-double spmpar(int i) noexcept {
-  const double b = ipmpar(4);
-  const int m = ipmpar(8);
+constexpr double derive_spmpar(int i) noexcept {
+  const double b = table_entry(4);
+  const int m = table_entry(8);
   if (i <= 1) return integer_power(b, 1 - m);
   if (i <= 2) {
-    const int emin = ipmpar(9);
+    const int emin = table_entry(9);
     const double w = integer_power(b, emin + 2);
     const double binv = 1.0 / b;
     return ((w * binv) * binv) * binv;
   }
-  const int emax = ipmpar(10);
+  const int emax = table_entry(10);
   const double z = integer_power(b, m - 1);
   const double w = ((z - 1.0) * b + (b - 1.0)) / (b * z);
   const double z2 = integer_power(b, emax - 2);
   return ((w * z2) * b) * b;
 }
 
-double exparg(int lower) noexcept {
+constexpr double derive_exparg(int lower) noexcept {
   if (lower != 0) {
-    const int k = ipmpar(9) - 1;
+    const int k = table_entry(9) - 1;
     return (k * kLn2AsStored) * kPullToZero;
   }
-  const int k = ipmpar(10);
+  const int k = table_entry(10);
   return (k * kLn2AsStored) * kPullToZero;
 }
+
+// The table is constant, so every value is derived from it once, when the
+// library is compiled, by exactly the operations above (each intermediate an
+// exact power of b or one correctly rounded double operation, as at run
+// time). The incomplete gamma ratio asks for the relative precision on every
+// call; it pays a load instead of 52 dependent multiplications.
+constexpr std::array<double, 3> kSpmpar = {derive_spmpar(1), derive_spmpar(2), derive_spmpar(3)};
+constexpr std::array<double, 2> kExparg = {derive_exparg(0), derive_exparg(1)};
+
+}  // namespace
+
+int ipmpar(int i) noexcept { return table_entry(i); }
+
+double spmpar(int i) noexcept {
+  if (i <= 1) return kSpmpar[0];
+  if (i <= 2) return kSpmpar[1];
+  return kSpmpar[2];
+}
+
+double exparg(int lower) noexcept { return kExparg[lower != 0 ? 1 : 0]; }
 
 }  // namespace dravic
