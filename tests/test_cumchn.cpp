@@ -168,6 +168,33 @@ TEST(CumchnSpecialCases, UnservedInputsGiveNaNForBoth) {
   }
 }
 
+// x below 2^-1021, where half of x is not a double (and the smallest x
+// halves to 0): the mixture is its index-0 component e^-lambda P(df/2, x/2)
+// to within a relative 1e-298 (the other indices add about lambda x / 2 of
+// it), and P(a, y) = y^a / Gamma(a + 1) to the same accuracy; that closed
+// form, from the platform's pow and tgamma, is the reference. Halving x
+// first gave p = 0 at the smallest x (true values near 4e-88 and 3e-184
+// below) and errors near 1e-9 at x = 1e-315.
+TEST(CumchnSpecialCases, SubnormalBoundIsTheIndexZeroComponent) {
+  const double xs[] = {DBL_TRUE_MIN, 1e-320, 1e-315, 1e-310, DBL_MIN};
+  const double params[][2] = {{0.5, 30.0}, {1.0, 100.0}, {0.5, 3.0},
+                              {1e-6, 2.0}, {0.0, 2e-9},  {1e-300, 2e-9}};
+  for (double x : xs)
+    for (const auto& dn : params) {
+      const double a = dn[0] * 0.5;
+      const double lambda = dn[1] * 0.5;
+      const double want_p =
+          std::exp(-lambda) * std::pow(x, a) * std::pow(0.5, a) / std::tgamma(a + 1.0);
+      // df = 0 or tiny (y^a and Gamma(a + 1) are then 1 to double
+      // precision): q = 1 - e^-lambda, kept accurate for the tiny lambda.
+      const double want_q = dn[0] < 1e-100 ? -std::expm1(-lambda) : (0.5 - want_p) + 0.5;
+      SCOPED_TRACE(describe(x, dn[0], dn[1]));
+      const Pair got = cumchn(x, dn[0], dn[1]);
+      EXPECT_LE(relative_error(got.p, want_p), 1e-12);
+      EXPECT_LE(relative_error(got.q, want_q), 1e-12);
+    }
+}
+
 TEST(CumchnSpecialCases, InfiniteBoundOrDegreesOfFreedom) {
   const double inf = std::numeric_limits<double>::infinity();
   Pair r = cumchn(inf, 3.0, 7.0);

@@ -59,6 +59,14 @@
 //   df < 0                          NaN for both (the mixture is undefined)
 //   x = +inf                        p = 1, q = 0 (NaN for both if df = +inf)
 //   df = +inf                       p = 0, q = 1
+//   x below 2^-1021 (half of x not exact, or 0 for the smallest x): the
+//   index-0 component alone, p = e^-lambda y^a / Gamma(a + 1), a = df/2,
+//   q = -expm1 of its logarithm, with ln y = ln x - ln 2. The other indices
+//   and the rest of the gamma series add relatively less than lambda y <
+//   1e-298; the halved x of the mixture path would instead lose up to all
+//   digits (x = 2^-1074 halves to 0, a false zero where p is near 4e-88 for
+//   df = 0.5, nonc = 30). One alngam call (none for df up to 2^-52), no central
+//   call.
 //   df or x so large (above about 1e13) that the rounding of the centre
 //   term's exponent exceeds 0.1: the central pair at df + 2m, which the
 //   mixture then differs from by about the ratio of the weights' spread to
@@ -94,6 +102,8 @@ constexpr std::int32_t kScaledTermExponent = 120;
 constexpr double kLn2High = 6.93147180369123816490e-01;
 constexpr double kLn2Low = 1.90821492927058770002e-10;
 constexpr double kLn2 = 0.6931471805599453;
+// Below this x, x * 0.5 may round (subnormal) or underflow to 0.
+constexpr double kHalfExactFrom = 0x1p-1021;
 
 constexpr Probabilities kUndefined{std::numeric_limits<double>::quiet_NaN(),
                                    std::numeric_limits<double>::quiet_NaN()};
@@ -107,6 +117,20 @@ std::int64_t step_limit(double lambda) noexcept {
   // lambda < 2^31 here, so its square root fits easily.
   const std::int64_t spread = truncate_to_int32(std::sqrt(lambda)).value_or(0) + 1;
   return std::max(kFewestSteps, kStepsPerSpread * spread);
+}
+
+// x below 2^-1021: the index-0 component, in logarithms (see the header).
+// log_p is always below 0 (-lambda for df = 0), so 0 <= p < 1.
+Probabilities tiny_bound(double x, double df, double lambda) noexcept {
+  const double a = df * 0.5;
+  const double ln_y = std::log(x) - kLn2;
+  // Exact comparison intended: where a + 1 rounds to 1 (df = 0, the point
+  // mass at 0, included), ln Gamma(a + 1), about -0.577 a, is below 1e-16
+  // and taken as 0, exactly as Gamma(1) = 1; a rounded ln Gamma(1) would
+  // spoil q = 1 - e^-lambda for small lambda.
+  const double ln_gamma = a + 1.0 == 1.0 ? 0.0 : alngam(a + 1.0);
+  const double log_p = a * ln_y - lambda - ln_gamma;
+  return {std::exp(log_p), -std::expm1(log_p)};
 }
 
 }  // namespace
@@ -124,6 +148,7 @@ Probabilities cumchn(double x, double df, double nonc) noexcept {
   if (df < 0.0) return kUndefined;
   if (std::isinf(x)) return std::isinf(df) ? kUndefined : Probabilities{1.0, 0.0};
   if (std::isinf(df)) return {0.0, 1.0};
+  if (x < kHalfExactFrom) return tiny_bound(x, df, lambda);
 
   // The summed tail; the centre is at index 0 only for the upper tail with
   // lambda < 1 (see the header).
