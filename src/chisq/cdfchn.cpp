@@ -23,6 +23,13 @@
 //   3      df      1e-300 to 1e300  1e-300,  1e300
 //   4      nonc    0 to 10000       1e-300,  10000
 //
+// Each requested value is cumchn(...).p - p, except where a Chernoff bound
+// proves what that difference rounds to: far enough into the lower tail it
+// is -p, far enough into the upper tail 1 - p (tail_bound.cpp). Such trial
+// points, where the mixture would run its longest sums for a value already
+// fixed to the last bit, are common in the step search; the search sees the
+// very same values either way.
+//
 // A search that finds no change of sign ends with status 1 (the solution
 // would lie below the range) or 2 (above it); the sought parameter then
 // holds the last trial value, the upper end of the range.
@@ -39,8 +46,10 @@
 #include "chisq/cdfchn.h"
 
 #include <array>
+#include <optional>
 
 #include "chisq/cumchn.h"
+#include "chisq/tail_bound.h"
 #include "solvers/inversion_search.h"
 #include "solvers/zero_finder.h"
 
@@ -108,7 +117,8 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   int f_high = 0;
   invr(search, zero_finder, status, *sought, fx, at_lower, f_high);
   while (status == 1) {
-    fx = cumchn(x, df, nonc).p - p;
+    const std::optional<double> settled = settled_search_value(x, df, nonc, p);
+    fx = settled ? *settled : cumchn(x, df, nonc).p - p;
     invr(search, zero_finder, status, *sought, fx, at_lower, f_high);
   }
 

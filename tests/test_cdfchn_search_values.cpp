@@ -1,0 +1,88 @@
+// The driver's searches see exactly the function values of the plain
+// protocol: cdfchn_ settles some trial values by a tail bound instead of
+// evaluating the mixture, and that must never change a search. Each case
+// replays the search through the exported solvers with one cumchn_ per
+// requested value and expects the very same status and sought value, bit
+// for bit.
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dravic.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  double sought;
+};
+
+// The search of cdfchn_ with which 2, 3 or 4: start 5.0, steps 0.5 and 0.5,
+// growth 5.0, tolerances 1e-50 and 1e-8, over the sought parameter's range;
+// status 1 or 2 where no change of sign is found.
+Outcome replay(int which, double p, double x, double df, double nonc) {
+  double* sought = which == 2 ? &x : which == 3 ? &df : &nonc;
+  const double lower = which == 3 ? 1e-300 : 0.0;
+  const double upper = which == 4 ? 10000.0 : 1e300;
+  const double abs_step = 0.5, rel_step = 0.5, step_mult = 5.0, abs_tol = 1e-50, rel_tol = 1e-8;
+  *sought = 5.0;
+  stinvr_(&lower, &upper, &abs_step, &rel_step, &step_mult, &abs_tol, &rel_tol);
+  int status = 0, at_lower = 0, f_high = 0;
+  double fx = 0.0;
+  invr_(&status, sought, &fx, &at_lower, &f_high);
+  while (status == 1) {
+    double cp = 0.0, cq = 0.0;
+    cumchn_(&x, &df, &nonc, &cp, &cq);
+    fx = cp - p;
+    invr_(&status, sought, &fx, &at_lower, &f_high);
+  }
+  if (status == -1) status = at_lower != 0 ? 1 : 2;
+  return {status, *sought};
+}
+
+Outcome driver(int which, double p, double x, double df, double nonc) {
+  double q = 0.0, bound = 0.0;
+  int status = 0;
+  cdfchn_(&which, &p, &q, &x, &df, &nonc, &status, &bound);
+  return {status, which == 2 ? x : which == 3 ? df : nonc};
+}
+
+void expect_same_search(int which, double p, double x, double df, double nonc) {
+  SCOPED_TRACE(testing::Message() << "which " << which << " p " << p << " x " << x << " df " << df
+                                  << " nonc " << nonc);
+  const Outcome want = replay(which, p, x, df, nonc);
+  const Outcome got = driver(which, p, x, df, nonc);
+  EXPECT_EQ(got.status, want.status);
+  // exact comparison intended: the same steps give the same double
+  EXPECT_TRUE(got.sought == want.sought || (std::isnan(got.sought) && std::isnan(want.sought)))
+      << got.sought << " vs " << want.sought;
+}
+
+// Targets from the deepest tails to the largest p below 1, with the
+// parameters where trial points fall far out in both tails.
+TEST(CdfchnSearchValues, MatchThePlainProtocolAtTheEdges) {
+  const double targets[] = {
+      0.0, 5e-324, 1e-300, 1e-281, 1e-279, 1e-100, 1e-10, 0.5, 0.99, 1 - 1e-12, 0.9999999999999999};
+  const double params[][3] = {{5.0, 1.0, 1e-10},   {5.0, 1.0, 2e-10},     {0.01, 0.5, 3.0},
+                              {82.5, 3.0, 5000.0}, {5336.0, 3.0, 5000.0}, {1e5, 200.0, 9999.0},
+                              {1e-200, 1e-3, 0.7}, {1e140, 1e140, 10.0}};
+  for (double p : targets)
+    for (const auto& a : params)
+      for (int which = 2; which <= 4; ++which) expect_same_search(which, p, a[0], a[1], a[2]);
+}
+
+TEST(CdfchnSearchValues, MatchThePlainProtocolOverARandomGrid) {
+  std::mt19937_64 rng(20261222);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int i = 0; i < 300; ++i) {
+    const double df = std::pow(10.0, -3.0 + 6.0 * u(rng));
+    const double nonc = std::pow(10.0, -4.0 + 7.0 * u(rng));
+    const double x = (df + nonc) * std::pow(10.0, -3.0 + 4.0 * u(rng));
+    const double p = i % 4 == 0 ? std::pow(10.0, -300.0 * u(rng)) : u(rng);
+    for (int which = 2; which <= 4; ++which) expect_same_search(which, p, x, df, nonc);
+  }
+}
+
+}  // namespace
