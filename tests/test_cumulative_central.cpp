@@ -70,6 +70,32 @@ TEST(CumulativeCentral, ThePassThroughsAreExact) {
   EXPECT_EQ(c.p, (0.5 - c.q) + 0.5);
 }
 
+// A bound below 2^-1021 does not halve exactly (the smallest subnormal
+// halves to 0), yet with df below 2 the chi-square probability there is far
+// from underflow. References: mpmath gammainc(df/2, 0, x/2) and
+// gammainc(df/2, x/2, inf), regularized, at 40 digits.
+TEST(CumulativeCentral, SubnormalBoundKeepsItsProbability) {
+  struct Case {
+    double x, df, p, q;
+  };
+  const double smallest = std::ldexp(1.0, -1074);
+  // clang-format off
+  const Case cases[] = {
+      {smallest, 0.5,  1.3831445874446194972e-81, 1.0},
+      {smallest, 1e-6, 0.99962779128493296415,    0.00037220871506703585241},
+      {smallest, 1.5,  2.1439810233451472442e-243, 1.0},
+      {1e-315,   0.5,  1.64976246039329113e-79,   1.0},
+      {1e-315,   1e-6, 0.99963735065506513702,    0.00036264934493486298243},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x = " << c.x << ", df = " << c.df);
+    const Pair r = chi(c.x, c.df);
+    EXPECT_LE(dravic_test::relative_error(r.p, c.p), 1e-13);
+    EXPECT_LE(dravic_test::relative_error(r.q, c.q), 1e-13);
+  }
+}
+
 // x <= 0 decides the pair without looking at the shape; other shapes go to
 // the ratio, whose error value leaves q untouched.
 TEST(CumulativeCentral, EdgeCases) {
