@@ -137,7 +137,9 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
  * distribution. NaN in any input, nonc >= 2^32 and df < 0 give NaN for both;
  * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
  * accuracy of each tail: about 1e-13 for nonc up to 100, 2e-11 up to 1e4,
- * 2e-9 up to 1e6. */
+ * 2e-9 up to 1e6, between the 1e-12 quantiles of each tail; beyond them a
+ * lower tail loses about 1.1e-16 times the magnitude of the centre term's
+ * exponent (2e-12 at p = 1e-100 near x = 1e-157). */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const double* nonc,
                                         double* p, double* q);
 

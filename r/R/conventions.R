@@ -1,0 +1,64 @@
+# R's distribution-function conventions, shared by every vectorised function
+# of the package:
+#  * numeric arguments are recycled to the length of the longest; a
+#    zero-length argument gives a zero-length result;
+#  * the result carries the names, dim and dimnames of the first argument
+#    that has the full length;
+#  * NA in any argument gives NA, NaN (and no NA) gives NaN, without warning;
+#  * a value outside an argument's domain gives NaN for that element only,
+#    and the call warns once ("NaNs produced");
+#  * lower.tail and log.p are single TRUE/FALSE values.
+
+# The arguments (named) as double vectors of one common length, with the
+# elements that have a missing argument and the shape of the result.
+recycle_args <- function(...) {
+  args <- list(...)
+  for (name in names(args)) {
+    if (!is.numeric(args[[name]]) && !is.logical(args[[name]]))
+      stop(sprintf("non-numeric argument '%s'", name), call. = FALSE)
+  }
+  lengths <- vapply(args, length, 1L)
+  n <- if (any(lengths == 0L)) 0L else max(lengths)
+  template <- NULL
+  for (a in args) if (length(a) == n) { template <- a; break }
+  values <- lapply(args, function(a) rep_len(as.double(a), n))
+  missing <- rep_len(FALSE, n)
+  na_proper <- rep_len(FALSE, n)
+  for (v in values) {
+    missing <- missing | is.na(v)
+    na_proper <- na_proper | (is.na(v) & !is.nan(v))
+  }
+  list(values = values, n = n, template = template,
+       missing = missing, na_proper = na_proper)
+}
+
+# A result vector for the recycled arguments: NaN at the elements with a NaN
+# argument, NA at those with an NA, and `fill` everywhere else.
+new_result <- function(args, fill = NaN) {
+  result <- rep_len(as.double(fill), args$n)
+  result[args$missing] <- NaN
+  result[args$na_proper] <- NA_real_
+  result
+}
+
+# The result shaped like the template argument.
+shape_like <- function(result, args) {
+  template <- args$template
+  if (!is.null(template)) {
+    keep <- attributes(template)
+    keep <- keep[intersect(names(keep), c("names", "dim", "dimnames"))]
+    if (length(keep)) attributes(result) <- keep
+  }
+  result
+}
+
+check_flag <- function(value, name) {
+  if (!is.logical(value) || length(value) != 1L || is.na(value))
+    stop(sprintf("'%s' must be TRUE or FALSE", name), call. = FALSE)
+  value
+}
+
+# One warning for the whole call when any element was outside its domain.
+warn_nan <- function(invalid, call) {
+  if (any(invalid)) warning(simpleWarning("NaNs produced", call))
+}

@@ -1,0 +1,70 @@
+# Tiny tails against the project's high-precision reference
+# (tools/reference_r_tails.py writes tails.csv): upper tails down to 1e-200,
+# tiny lower tails, and the quantiles, degrees of freedom and
+# noncentralities that produce them.
+source("helpers.R")
+
+# The library's accuracy for p and q: 1e-13 up to noncentrality 100, 5e-11
+# up to 1e4. A lower tail far below its 1e-12 quantile (these rows reach
+# 1e-100 at x near 1e-157) is built from the mixture's centre term
+# exp(d ln y - y - ln Gamma(d + 1)), whose exponent there is of the order of
+# 1e4: its rounding alone costs about 1e4 x 1.1e-16, so such tails are held
+# to 5e-12 (measured: 1.7e-12). The searches end within
+# max(1e-50, 1e-8 |v|) of the solution v (their absolute and relative
+# tolerances); twice that allows for the error of the tail itself.
+tail_bound <- function(ncp, kind = "upper") {
+  ifelse(ncp <= 100, if (kind == "lower") 5e-12 else 1e-13, 5e-11)
+}
+solved_within <- function(got, want) {
+  all(abs(got - want) <= 2 * pmax(1e-50, 1e-8 * abs(want)))
+}
+
+for (kind in c("upper", "lower")) {
+  rows <- reference(kind)
+  lower <- kind == "lower"
+  got <- pnchisq(rows$x, rows$df, rows$ncp, lower.tail = lower)
+  error <- abs(got - rows$want) / rows$want
+  worst <- which.max(error / tail_bound(rows$ncp, kind))
+  expect_true(all(error <= tail_bound(rows$ncp, kind)),
+              info = sprintf("%s tails: worst %.3g at x %g, df %g, ncp %g",
+                             kind, error[worst], rows$x[worst],
+                             rows$df[worst], rows$ncp[worst]))
+  # The log of the directly computed tail: its absolute error is the
+  # tail's relative error (a log of a complement formed in R would not be).
+  got_log <- pnchisq(rows$x, rows$df, rows$ncp, lower.tail = lower,
+                     log.p = TRUE)
+  expect_true(all(abs(got_log - log(rows$want)) <=
+                    2 * tail_bound(rows$ncp, kind)),
+              info = paste(kind, "tails, log scale"))
+  # The log of the larger tail is log1p of minus the tiny one, about minus
+  # the tiny tail itself: relative accuracy where log(1 - tiny) would be 0.
+  other_log <- pnchisq(rows$x, rows$df, rows$ncp, lower.tail = !lower,
+                       log.p = TRUE)
+  expect_true(all(abs(other_log / log1p(-rows$want) - 1) <=
+                    2 * tail_bound(rows$ncp, kind)),
+              info = paste(kind, "tails, log of the other tail"))
+  # The other tail is the complement, to the last place below 1.
+  other <- pnchisq(rows$x, rows$df, rows$ncp, lower.tail = !lower)
+  expect_true(all(abs(other - (1 - rows$want)) <= 2.3e-16),
+              info = paste(kind, "tails: complement"))
+}
+
+rows <- reference("x")
+for (tail in c("upper", "lower")) {
+  r <- rows[rows$tail == tail, ]
+  got <- qnchisq(r$target, r$df, r$ncp, lower.tail = tail == "lower")
+  error <- abs(got - r$want) / r$want
+  expect_true(solved_within(got, r$want),
+              info = sprintf("qnchisq %s: worst %.3g at target %g, df %g, ncp %g",
+                             tail, max(error), r$target[which.max(error)],
+                             r$df[which.max(error)], r$ncp[which.max(error)]))
+}
+
+rows <- reference("df")
+got <- nchisq_df(rows$target, rows$x, rows$ncp, lower.tail = FALSE)
+expect_true(solved_within(got, rows$want), info = "nchisq_df")
+
+rows <- reference("ncp")
+got <- nchisq_ncp(rows$target, rows$x, rows$df, lower.tail = FALSE)
+expect_true(solved_within(got, rows$want), info = "nchisq_ncp")
+

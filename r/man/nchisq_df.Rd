@@ -1,0 +1,53 @@
+\name{nchisq_df}
+\alias{nchisq_df}
+\alias{nchisq_ncp}
+\title{Degrees of Freedom and Noncentrality of the Noncentral Chi-Square
+  Distribution}
+\description{
+  The degrees of freedom, or the noncentrality, at which the noncentral
+  chi-square distribution has tail probability \code{p} at \code{x}.
+}
+\usage{
+nchisq_df(p, x, ncp, lower.tail = TRUE)
+nchisq_ncp(p, x, df, lower.tail = TRUE)
+}
+\arguments{
+  \item{p}{vector of probabilities.}
+  \item{x}{vector of points, non-negative and finite.}
+  \item{ncp}{noncentrality, non-negative and below \eqn{2^{32}}.}
+  \item{df}{degrees of freedom, positive and finite.}
+  \item{lower.tail}{logical; if \code{TRUE} \code{p} is \eqn{P[X \le x]},
+    otherwise \eqn{P[X > x]}.}
+}
+\details{
+  At a fixed \code{x} both tails are monotone in \code{df} and in
+  \code{ncp} (the lower tail falls, the upper tail rises), so each has at
+  most one solution. The library's inversion search finds it to a relative
+  tolerance of \code{1e-8}, in the range \code{1e-300} to \code{1e300} for
+  the degrees of freedom and \code{0} to \code{10000} for the
+  noncentrality. As for \code{\link{qnchisq}}, the smaller tail is solved,
+  so tiny upper-tail probabilities give accurate answers.
+
+  When no solution lies in the search range the result is \code{NaN} and
+  one warning per end of the range names that end (for example, a
+  lower-tail probability above that of the central distribution at
+  \code{x} has no noncentrality: it would lie below 0).
+}
+\value{
+  The degrees of freedom or the noncentrality, of the length of the
+  longest argument.
+}
+\seealso{\code{\link{pnchisq}}, \code{\link{nchisq_ncp_for_power}}.}
+\examples{
+df <- nchisq_df(0.3, x = 5, ncp = 2)
+pnchisq(5, df, 2)
+
+ncp <- nchisq_ncp(1e-12, x = 100, df = 4, lower.tail = FALSE)
+ncp
+pnchisq(100, 4, ncp, lower.tail = FALSE)
+
+## No noncentrality makes P[X <= 1] as large as 0.9 with one degree of
+## freedom: NaN with a warning.
+nchisq_ncp(0.9, x = 1, df = 1)
+}
+\keyword{distribution}
