@@ -125,8 +125,10 @@ TEST(Alngam, SeamsAreContinuous) {
 }
 
 TEST(Alngam, ExtremeArguments) {
-  // Where 1/x overflows, ln Gamma(x) = -ln x to double precision.
-  for (double x : {5e-324, 1e-310, 1e-300}) {
+  // Where 1/x overflows, ln Gamma(x) = -ln x to double precision; just above
+  // 2^-1024 the reciprocal is finite and only its product with the rational
+  // factor overflows.
+  for (double x : {5e-324, 1e-310, 0x0.4000000000002p-1022, 5.6e-309, 1e-300}) {
     SCOPED_TRACE(x);
     EXPECT_LT(relative_error(alngam_of(x), -std::log(x)), 1e-15);
   }

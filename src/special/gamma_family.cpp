@@ -215,10 +215,12 @@ double alngam(double x) noexcept {
     const double z = xx - 2.0;
     const double v = revlpl(kLG1.data(), static_cast<int>(kLG1.size()), z) /
                      revlpl(kLG2.data(), static_cast<int>(kLG2.size()), z);
-    // 1/x overflowed: x is so small that ln Gamma(x) = ln v - ln x exactly
-    // enough (the factor 1/(1 + x) rounds to 1).
-    if (std::isinf(prod)) return std::log(v) - std::log(x);
-    return std::log(v * prod);
+    const double scaled = v * prod;
+    // 1/x (or v/x) overflowed: x is below about 5.6e-309, so small that
+    // ln Gamma(x) = ln v - ln x to double precision (the factor 1/(1 + x)
+    // rounds to 1).
+    if (std::isinf(scaled)) return std::log(v) - std::log(x);
+    return std::log(scaled);
   }
   double offset = kHalfLn2Pi;
   // For x beyond the 32-bit range 12 - x is far below 0: no shift.
