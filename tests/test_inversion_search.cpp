@@ -133,16 +133,24 @@ TEST(InversionSearch, Traces) {
   }
 }
 
-// A step_mult below 1 shrinks the steps until they no longer move the point:
-// the search ends at the end it was heading for, short of the solution.
+// A step_mult below 1 would shrink the steps, which then need not reach the
+// solution, and subnormal steps would keep moving the point by one unit
+// forever: the search ends at its first growth of the step, at the end it
+// was heading for.
 TEST(InversionSearch, ShrinkingStepsEnd) {
   const Outcome o = run(0, 100, 5, [](double x) { return x - 70.0; }, {0.5, 0.5, 0.5, 1e-50, 1e-8});
   EXPECT_EQ(o.status, -1);
   EXPECT_EQ(o.x, 100.0);  // exact: the upper end itself
   EXPECT_EQ(o.at_lower, 0);
   EXPECT_EQ(o.f_high, 0);
-  ASSERT_GE(o.points.size(), 4u);
+  ASSERT_EQ(o.points.size(), 4u);
   EXPECT_LT(o.points.back(), 70.0);
+
+  const Outcome tiny =
+      run(0, 1, 0, [](double x) { return x < 0.75 ? -0.5 : 0.5; }, {1e-311, 0, 0.75, 0, 0});
+  EXPECT_EQ(tiny.status, -1);
+  EXPECT_EQ(tiny.x, 1.0);  // exact: the upper end itself
+  EXPECT_EQ(tiny.points.size(), 4u);
 }
 
 // Every search ends, whatever the range, start value, step settings and

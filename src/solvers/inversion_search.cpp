@@ -24,10 +24,10 @@
 // points they are added to:
 //
 //   - a step that does not move the trial point towards the end the search
-//     is heading for (a zero or negative first step, a step_mult below 1 or
-//     negative, or a step too small to change the point) ends the search
-//     with status -1 at that end, with the flags of a search that reached
-//     that end without a crossing;
+//     is heading for (a zero or negative first step, or a step too small to
+//     change the point), and a step_mult below 1 or NaN at the first growth
+//     of the step, end the search with status -1 at that end, with the flags
+//     of a search that reached that end without a crossing;
 //   - a continuing call (status > 0) with no search in progress (before the
 //     first start, or after a search has ended) returns status -1 and writes
 //     nothing else; every end of a search leaves the record idle, and a
@@ -205,7 +205,9 @@ void invr(InversionSearch& state, ZeroFinder& zero_finder, int& status, double& 
         hand_over(s, zero_finder, status, x, fx);
         return;
       }
-      if (s.bracket_high >= s.upper) {
+      // A step_mult below 1 (or NaN) would shrink the steps: they need not
+      // reach the end (and in subnormal steps keep moving by a unit forever).
+      if (s.bracket_high >= s.upper || !(s.step_mult >= 1.0)) {
         fail_at_upper(s, status, x, at_lower, f_high);
         return;
       }
@@ -220,7 +222,7 @@ void invr(InversionSearch& state, ZeroFinder& zero_finder, int& status, double& 
         hand_over(s, zero_finder, status, x, fx);
         return;
       }
-      if (s.bracket_low <= s.lower) {
+      if (s.bracket_low <= s.lower || !(s.step_mult >= 1.0)) {
         fail_at_lower(s, status, x, at_lower, f_high);
         return;
       }
