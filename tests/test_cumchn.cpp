@@ -100,6 +100,29 @@ TEST(CumchnHardCases, MatchTrueValues) {
   }
 }
 
+// Below the mean p is usually the smaller tail, but with df below 2 the
+// index-0 component keeps its mass near 0 and p can be near 1 there; q must
+// then be summed, not formed as 1 - p (which lost 6 digits at the first row).
+// True values: mpmath, the mixture of regularized gammainc terms at 50 digits.
+TEST(CumchnHardCases, SmallDegreesOfFreedomKeepBothTails) {
+  struct Case {
+    double x, df, nonc, p, q;
+  };
+  const Case cases[] = {
+      {0x1.dee7a4ad4b81fp-167, 0x1.909p-112, 0x1.9037p-28, 0.9999999970880537645477,
+       2.911946235452327134424e-9},
+      {1e-3, 1e-3, 1e-3, 0.9959959885207784281708, 0.004004011479221571829232},
+      {0.01, 0.2, 0.5, 0.4822562112048401008809, 0.5177437887951598991191},
+      {0.5, 1e-3, 1.0, 0.6752674312599350068001, 0.3247325687400649931999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(describe(c.x, c.df, c.nonc));
+    const Pair r = cumchn(c.x, c.df, c.nonc);
+    EXPECT_LE(relative_error(r.p, c.p), tolerance_for(c.nonc, c.df));
+    EXPECT_LE(relative_error(r.q, c.q), tolerance_for(c.nonc, c.df));
+  }
+}
+
 TEST(CumchnSpecialCases, NonPositiveBoundGivesZeroAndOne) {
   const double bounds[] = {0.0, -0.0, -1e-300, -3.0, -std::numeric_limits<double>::infinity()};
   const double params[][2] = {{2.0, 30.0}, {0.0, 1e6}, {0.5, 0.0}, {1e300, 5.0}};

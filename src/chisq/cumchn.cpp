@@ -151,8 +151,18 @@ Probabilities cumchn(double x, double df, double nonc) noexcept {
   if (x < kHalfExactFrom) return tiny_bound(x, df, lambda);
 
   // The summed tail; the centre is at index 0 only for the upper tail with
-  // lambda < 1 (see the header).
-  const bool lower = x < df + nonc;
+  // lambda < 1 (see the header). Below the mean p is the smaller tail, except
+  // where a shape df/2 below 1 puts the mass of the index-0 component near 0:
+  // e^-lambda y^a e^-y / Gamma(a + 1), a lower bound of that component's
+  // share of p, decides it when it reaches 1/2 (without this, q would come
+  // from 1 - p: at df = 3e-34, nonc = 5.8e-9 it lost 6 digits).
+  bool lower = x < df + nonc;
+  if (lower && df < 2.0) {
+    const double a = df * 0.5;
+    const double y_half = x * 0.5;
+    const double index0_share = std::exp(a * std::log(y_half) - y_half - lambda) * (1.0 + gam1(a));
+    if (index0_share >= 0.5) lower = false;
+  }
   const std::int64_t m = *integer_part == 0 && lower ? 1 : *integer_part;
   const double md = static_cast<double>(m);
   const double y = x * 0.5;
