@@ -86,6 +86,7 @@ TEST(CumulativeCentral, SubnormalBoundKeepsItsProbability) {
       {smallest, 1.5,  2.1439810233451472442e-243, 1.0},
       {1e-315,   0.5,  1.64976246039329113e-79,   1.0},
       {1e-315,   1e-6, 0.99963735065506513702,    0.00036264934493486298243},
+      {smallest, 0.0,  1.0,                       0.0},  // all mass at 0
   };
   // clang-format on
   for (const Case& c : cases) {

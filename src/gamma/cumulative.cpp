@@ -11,11 +11,11 @@
 // except for a bound below 2^-1021, which would lose bits (the smallest
 // subnormal halves to 0). There, for a shape a = df/2 below 1, P(a, x/2) is
 // far above the underflow range (1.4e-81 at the smallest subnormal with
-// df = 0.5), and it is its leading term (x/2)^a / Gamma(a + 1), taken in
-// logarithms from ln x - ln 2: the series' next term is below 1e-308 of it.
-// P comes first when it is below 1/2, Q = 1/Gamma(a + 1) (1 - (x/2)^a) - gam1(a)
-// through rexp otherwise. For a >= 1 the ratio is below 1e-308 there and the
-// rounded halving is harmless.
+// df = 0.5; exactly 1 for a = 0, all mass at 0), and it is its leading term
+// (x/2)^a / Gamma(a + 1), taken in logarithms from ln x - ln 2: the series'
+// next term is below 1e-308 of it. P comes first when it is below 1/2, else
+// Q = 1 - (x/2)^a / Gamma(a + 1) through rexp and gam1. For a >= 1 the ratio
+// is below 1e-308 there and the rounded halving is harmless.
 #include "gamma/cumulative.h"
 
 #include <cmath>
@@ -31,14 +31,15 @@ constexpr int kFullAccuracy = 0;
 constexpr double kExactHalvingLimit = 0x1p-1021;
 constexpr double kLn2 = 0.693147180559945309417;
 
-// P(a, x/2) and Q(a, x/2) for 0 < a < 1 and 0 < x < 2^-1021.
+// P(a, x/2) and Q(a, x/2) for 0 <= a < 1 and 0 < x < 2^-1021 (a = 0, all
+// mass at 0, gives exactly 1 and 0).
 Probabilities tiny_bound(double x, double a) noexcept {
   const double zeta = a * (std::log(x) - kLn2);
   const double residual = gam1(a);  // 1/Gamma(a + 1) - 1
   const double reciprocal_gamma = residual + 1.0;
   const double p = std::exp(zeta) * reciprocal_gamma;
   if (p < 0.5) return {p, (0.5 - p) + 0.5};
-  const double q = -(rexp(zeta) * reciprocal_gamma + residual);
+  const double q = 0.0 - (rexp(zeta) * reciprocal_gamma + residual);  // +0 for a = 0
   return {(0.5 - q) + 0.5, q};
 }
 
@@ -51,7 +52,7 @@ Probabilities cumgam(double x, double a) noexcept {
 
 Probabilities cumchi(double x, double df) noexcept {
   const double half_shape = df * 0.5;
-  if (x > 0.0 && x < kExactHalvingLimit && half_shape > 0.0 && half_shape < 1.0) {
+  if (x > 0.0 && x < kExactHalvingLimit && half_shape >= 0.0 && half_shape < 1.0) {
     return tiny_bound(x, half_shape);
   }
   const double half_bound = x * 0.5;
