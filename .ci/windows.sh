@@ -24,7 +24,11 @@ export WINEPREFIX="$PWD/build/windows-i686/wineprefix" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1
 /usr/bin/python3 tools/check_pe.py build/windows-i686/bin/dravic.dll || failed+=(pe-check)
-ctest --preset windows-i686 -j "$jobs" || failed+=(windows-i686)
+# Under Wine a test program has now and then crashed while exiting, after
+# every one of its tests had passed (once in some fifty runs of the suite;
+# never reproduced alone). The programs run one at a time, and a program
+# that fails is run once more: a real failure fails both times.
+ctest --preset windows-i686 -j 1 --repeat until-pass:2 || failed+=(windows-i686)
 
 echo "--- linux-x86: gcc -m32 with x87 arithmetic"
 cmake --preset linux-x86 >/dev/null
