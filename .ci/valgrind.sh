@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the test suite once under valgrind's memcheck: no invalid read or
+# write, no use of uninitialised values, and no leak of any kind (the library
+# allocates nothing; the tests' own allocations are freed). Any defect fails.
+#
+# Usage: .ci/valgrind.sh [build-dir]
+#   With a build directory (a configured and built tree, e.g. build/release),
+#   its tests are run; without one, a release build with debug information
+#   is made in build/valgrind first.
+# The consumers test (it configures and builds other projects) is left out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh core valgrind
+
+build=${1:-}
+if [ -z "$build" ]; then
+  build=build/valgrind
+  jobs=$(nproc 2>/dev/null || echo 2)
+  [ "$jobs" -le 4 ] || jobs=4
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIC_WERROR=ON >/dev/null
+  cmake --build "$build" -j "$jobs"
+fi
+[ -f "$build/CTestTestfile.cmake" ] || { echo "no test tree in $build" >&2; exit 2; }
+
+rm -f "$build"/Testing/Temporary/MemoryChecker.*.log
+status=0
+ctest --test-dir "$build" -T memcheck -E '^consumers$' --output-on-failure \
+  --overwrite MemoryCheckCommand="$(command -v valgrind)" \
+  --overwrite "MemoryCheckCommandOptions=--error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all --track-origins=yes" \
+  || status=$?
+
+if [ $status -ne 0 ]; then
+  for log in "$build"/Testing/Temporary/MemoryChecker.*.log; do
+    [ -s "$log" ] || continue
+    echo "=== $log"
+    head -100 "$log"
+  done
+  echo "valgrind: memcheck found defects (ctest status $status)"
+  exit 1
+fi
+echo "valgrind: memcheck clean over the test suite"
