@@ -109,6 +109,7 @@ DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double* x);
 /* P(a, x) and Q(a, x), the regularised incomplete gamma ratios, for a >= 0
  * and x >= 0. *acc_ind selects the accuracy: 0 about 14 significant digits,
  * 1 about 6, any other value about 3.
+ * A NaN in a or x takes precedence over every other rule below.
  * Invalid input (a < 0, x < 0, a = x = 0, and shapes too large for the
  * uniform expansion near x = a, above about 6.65e28) stores exactly 2 in *p
  * and leaves *q untouched. NaN in a or x gives NaN in both; x = +inf with a
@@ -123,7 +124,9 @@ DRAVIC_EXPORT void DRAVIC_CDECL gratio_(const double* a, const double* x, double
 DRAVIC_EXPORT void DRAVIC_CDECL cumgam_(const double* x, const double* a, double* p, double* q);
 
 /* The central chi-square distribution with df degrees of freedom: cumgam_ at
- * x/2 and df/2. */
+ * x/2 and df/2, except that a bound below 2^-1021, which does not halve
+ * exactly, gets the leading term of the series for df < 2 (so no false zero:
+ * p = 1.4e-81 at the smallest subnormal with df = 0.5, p = 1 with df = 0). */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, double* p, double* q);
 
 /* ------------------------------------------------------------------------
@@ -134,7 +137,9 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
  * noncentrality nonc: p = P(X <= x) and q = P(X > x), each computed directly
  * where it is the smaller tail, the other as its complement. Both are always
  * written. x <= 0 gives p = 0, q = 1; nonc <= 1e-10 gives the central
- * distribution. NaN in any input, nonc >= 2^32 and df < 0 give NaN for both;
+ * distribution. NaN in any input (taking precedence over x <= 0), nonc >= 2^32,
+ * df < 0, and shapes beyond the ratio's range (df and x near each other above
+ * about 1.3e29) give NaN for both;
  * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
  * accuracy of each tail: about 1e-13 for nonc up to 100, 2e-11 up to 1e4,
  * 2e-9 up to 1e6, between the 1e-12 quantiles of each tail; beyond them a

@@ -32,7 +32,7 @@ for tier in "${tiers[@]}"; do
     r)        bash .ci/r.sh ;;
     bench)    bash .ci/bench.sh ;;
     fuzz)     bash .ci/fuzz.sh ;;
-    valgrind) tools/install-deps.sh core valgrind; bash .ci/valgrind.sh build/release ;;
+    valgrind) tools/install-deps.sh core valgrind; bash .ci/valgrind.sh ;;
     *) echo "unknown tier: $tier" >&2; exit 2 ;;
   esac
 done
