@@ -96,6 +96,23 @@ class FuzzInput {
   std::size_t pos_ = 0;
 };
 
+// Statuses for the solver conversations: a continuing status, mostly 1 but
+// sometimes any positive value, and a starting one, mostly 0 but sometimes
+// any value at or below 0.
+inline int positive_status(FuzzInput& in) {
+  const std::uint8_t b = in.byte();
+  if (b < 0xe0) return 1;
+  const int v = in.integer();
+  return v > 0 ? v : (v == 0 || v == INT_MIN ? 2 : -v);
+}
+
+inline int start_status(FuzzInput& in) {
+  const std::uint8_t b = in.byte();
+  if (b < 0xe0) return 0;
+  const int v = in.integer();
+  return v <= 0 ? v : -v;
+}
+
 }  // namespace dravic_fuzz
 
 #endif

@@ -35,7 +35,9 @@ namespace {
 using dravic_fuzz::FuzzInput;
 using dravic_fuzz::kIntSentinel;
 using dravic_fuzz::kSentinel;
+using dravic_fuzz::positive_status;
 using dravic_fuzz::same_bits;
+using dravic_fuzz::start_status;
 
 // The step search needs at most log(range/step)/log(1.1), about 15000 steps
 // across the whole double range; the zero finder about 11000 more.
@@ -204,20 +206,6 @@ bool step(Shadow& sh, Caller& c) {
                c.x, s.lower, s.upper);
   }
   return true;
-}
-
-int positive_status(FuzzInput& in) {
-  const std::uint8_t b = in.byte();
-  if (b < 0xe0) return 1;
-  const int v = in.integer();
-  return v > 0 ? v : (v == 0 || v == INT_MIN ? 2 : -v);
-}
-
-int start_status(FuzzInput& in) {
-  const std::uint8_t b = in.byte();
-  if (b < 0xe0) return 0;
-  const int v = in.integer();
-  return v <= 0 ? v : -v;
 }
 
 Settings decode_settings(FuzzInput& in) {

@@ -34,7 +34,9 @@ namespace {
 using dravic_fuzz::FuzzInput;
 using dravic_fuzz::kIntSentinel;
 using dravic_fuzz::kSentinel;
+using dravic_fuzz::positive_status;
 using dravic_fuzz::same_bits;
+using dravic_fuzz::start_status;
 
 // Bisection at least every fifth step halves the bracket; from the widest
 // finite bracket to two neighbouring doubles takes about 2100 halvings.
@@ -211,20 +213,6 @@ void step(Shadow& sh, Caller& c) {
     FUZZ_CHECK(c.x >= lo && c.x <= hi && same_bits(c.x, c.x_low),
                "requested %a (x_low %a) outside the ends %a, %a", c.x, c.x_low, lo, hi);
   }
-}
-
-int positive_status(FuzzInput& in) {
-  const std::uint8_t b = in.byte();
-  if (b < 0xe0) return 1;
-  const int v = in.integer();
-  return v > 0 ? v : (v == 0 || v == INT_MIN ? 2 : -v);
-}
-
-int start_status(FuzzInput& in) {
-  const std::uint8_t b = in.byte();
-  if (b < 0xe0) return 0;
-  const int v = in.integer();
-  return v <= 0 ? v : -v;
 }
 
 Settings decode_settings(FuzzInput& in) {
