@@ -21,7 +21,9 @@
 // rounding: 1e-12 of the sizes of its terms plus 1.
 //
 // The value is settled only where the mixture itself would sum the bounded
-// tail (p where x < df + nonc, q otherwise, the test cumchn makes), where
+// tail (p where x < df + nonc, q otherwise, the test cumchn makes; where it
+// sums q below the mean for small df, p is at least 1/4, never bounded as
+// tiny here), where
 // the bound is below e^-45 (about 2^-65) of target or of 1, far inside the
 // 2^-54 and 2^-55 that suffice, so the mixture's own rounding cannot matter;
 // for target >= 1e-280 on the lower side, and only on the mixture path and where the mixture's
