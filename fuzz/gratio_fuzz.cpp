@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "dravic.h"
 #include "fuzz_check.h"
@@ -126,14 +127,16 @@ void check_cumulatives(double x, double a) {
   if (x > 0 && x < 0x1p-1021 && half_a >= 0 && half_a < 1) {
     // Halving such a bound may round, so cumchi_ takes the leading term of
     // the series there: a valid pair, equal to the halves' to 1e-12 on the
-    // smaller tail where the halving is exact.
+    // smaller tail where the halving is exact. A tail that is itself
+    // subnormal carries fewer digits: the two may then differ in its last
+    // place, a unit of the smallest subnormal.
     FUZZ_CHECK(is_valid_pair(c), "cumchi_(%a, %a) = %a, %a", x, a, c.p, c.q);
     const bool lower = h.p <= h.q;
     const double tail_c = lower ? c.p : c.q, tail_h = lower ? h.p : h.q;
     if (half_x * 2 == x)  // exact: no rounding in the halving
-      FUZZ_CHECK(std::fabs(tail_c - tail_h) <= 1e-12 * tail_h,
-                 "cumchi_(%a, %a) = %a, %a; cumgam_ of the halves %a, %a", x, a, c.p, c.q, h.p,
-                 h.q);
+      FUZZ_CHECK(
+          std::fabs(tail_c - tail_h) <= 1e-12 * tail_h + std::numeric_limits<double>::denorm_min(),
+          "cumchi_(%a, %a) = %a, %a; cumgam_ of the halves %a, %a", x, a, c.p, c.q, h.p, h.q);
     return;
   }
   FUZZ_CHECK(same(c, h), "cumchi_(%a, %a) = %a, %a; cumgam_ of the halves %a, %a", x, a, c.p, c.q,

@@ -117,6 +117,8 @@ def gratio():
         (-1.0, NAN, 0), (NAN, 1.0, 0), (1.0, NAN, 1), (3.0, INF, 0), (INF, 1.0, 0),
         (1e-300, 1e-300, 0), (1e-200, 1e-150, 0), (5.0, 31.0, 0), (5.0, 40.0, 0),
         (1e-10, 1e-5, 0), (1.5, 2.5, -1), (2.0, 3.0, -2147483648), (3.0, 2.0, 7),
+        # subnormal bound and shape, with a subnormal upper tail
+        (float.fromhex("0x0.0000038000004p-1022"), float.fromhex("0x0.000002ep-1022"), 0),
     ]
     return {"case_%02d" % k: d(a) + d(x) + i(acc) for k, (a, x, acc) in enumerate(cases)}
 
