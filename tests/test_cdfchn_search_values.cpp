@@ -73,6 +73,13 @@ TEST(CdfchnSearchValues, MatchThePlainProtocolAtTheEdges) {
       for (int which = 2; which <= 4; ++which) expect_same_search(which, p, a[0], a[1], a[2]);
 }
 
+// Just below the mixture's limit of 2^32 a single evaluation sums millions
+// of terms, and the bound settles most trial points of the x search: those
+// far above the mean and, for these targets, far below it.
+TEST(CdfchnSearchValues, MatchThePlainProtocolNearTheNoncentralityLimit) {
+  for (double p : {1e-100, 0.5}) expect_same_search(2, p, 5.0, 1.0, 4294934528.0);
+}
+
 TEST(CdfchnSearchValues, MatchThePlainProtocolOverARandomGrid) {
   std::mt19937_64 rng(20261222);
   std::uniform_real_distribution<double> u(0.0, 1.0);

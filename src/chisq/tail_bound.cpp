@@ -23,15 +23,24 @@
 // The value is settled only where the mixture itself would sum the bounded
 // tail (p where x < df + nonc, q otherwise, the test cumchn makes; where it
 // sums q below the mean for small df, p is at least 1/4, never bounded as
-// tiny here), where
-// the bound is below e^-45 (about 2^-65) of target or of 1, far inside the
-// 2^-54 and 2^-55 that suffice, so the mixture's own rounding cannot matter;
-// for target >= 1e-280 on the lower side, and only on the mixture path and where the mixture's
-// own values are accurate (0 < x <= 1e10, 0 < df <= 1e10, 1e-10 < nonc <
-// 4e9: the central ratio it starts from then has a shape below 1e10, where
-// the incomplete gamma ratio is measured to full accuracy); elsewhere the
-// caller evaluates the mixture. So the search sees exactly the values it
-// would see anyway.
+// tiny here), where the bound is below e^-45 (about 2^-65) of target or of
+// 1, far inside the 2^-54 and 2^-55 that suffice, so the mixture's own
+// rounding cannot matter. On the lower side that needs target >= 1e-280:
+// for smaller targets, 2^-54 of target is near the subnormal range, where
+// the mixture's sum of millions of rounded contributions is not bounded that
+// tightly. There the value is settled only where the bound is below e^-45 of
+// 2^-1076, half the smallest subnormal: every contribution the mixture adds
+// then rounds to 0, so its p is exactly 0 and the difference is -target.
+//
+// All this only on the mixture path and where the mixture's own values are
+// accurate (0 < x <= 1e10, 0 < df <= 1e10, 1e-10 < nonc < 2^32, the
+// mixture's own limit: the central ratio it starts from then has a shape
+// below 1e10, where the incomplete gamma ratio is measured to full accuracy,
+// and the rounding of the centre term's exponent stays below 1e-4);
+// elsewhere the caller evaluates the mixture. So the search sees exactly the
+// values it would see anyway. Near the top of the noncentrality range a
+// mixture evaluation sums millions of terms, so there the settled values
+// save most of a search's time.
 #include "chisq/tail_bound.h"
 
 #include <cmath>
@@ -41,9 +50,11 @@ namespace {
 
 constexpr double kLargestArgument = 1e10;
 constexpr double kCentralBelow = 1e-10;
-constexpr double kLargestNonc = 4e9;
+constexpr double kLargestNonc = 4294967296.0;  // 2^32, excluded
 constexpr double kSmallestTarget = 1e-280;
 constexpr double kMargin = 45.0;
+// ln(2^-1076) - kMargin: a lower tail bounded below this rounds to exactly 0.
+constexpr double kLogVanishing = -1076.0 * 0.6931471805599453 - kMargin;
 constexpr double kRelativeSlack = 1e-12;
 constexpr double kAbsoluteSlack = 1.0;
 
@@ -65,8 +76,9 @@ std::optional<double> settled_search_value(double x, double df, double nonc,
       kRelativeSlack * (std::fabs(t1) + std::fabs(t2) + std::fabs(t3)) + kAbsoluteSlack;
   if (!(log_bound + slack < 0.0)) return std::nullopt;
   if (lower) {
-    if (target >= kSmallestTarget && log_bound + slack < std::log(target) - kMargin)
-      return 0.0 - target;
+    if (!(target >= 0.0)) return std::nullopt;  // a NaN target: evaluate
+    const double limit = target >= kSmallestTarget ? std::log(target) - kMargin : kLogVanishing;
+    if (log_bound + slack < limit) return 0.0 - target;
     return std::nullopt;
   }
   if (log_bound + slack < -kMargin) return 1.0 - target;
