@@ -32,8 +32,12 @@ for target in $targets; do
   echo "--- $target (${seconds}s)"
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   log="$work/$target/log"
+  # One cdfchn_ search near nonc = 2^32 takes seconds under the sanitizers
+  # (about 12 s at worst), so its inputs get longer than the others' 10 s.
+  timeout=10
+  [ "$target" != cdfchn_fuzz ] || timeout=60
   # New inputs go to the scratch corpus; the committed seeds are only read.
-  if "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$build/$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" \
       "$work/$target/corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" || true

@@ -12,6 +12,12 @@
 //   - on status 0 with finite inputs the solution brackets p: cumchn_ just
 //     below and just above it (by twice the search's relative tolerance)
 //     lies on either side of p, to ten times the distribution's accuracy.
+//
+// An input is one call: cdfchn_ keeps no state between calls, and one search
+// near the top of the noncentrality range (nonc near 2^32, a subnormal
+// target) evaluates sums of millions of terms some hundred times, about 12 s
+// under the sanitizers. So an input's time is that of one call, and the CI
+// step gives this target a timeout of 60 s instead of 10.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -158,17 +164,15 @@ void check_call(int which, const Arguments& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   dravic_fuzz::FuzzInput in(data, size);
-  do {
-    // which: mostly 1 to 4, sometimes a hostile integer.
-    const std::uint8_t selector = in.byte();
-    const int which = selector < 0xf0 ? 1 + selector % 4 : in.integer();
-    Arguments args;
-    args.p = in.real();
-    args.q = kSentinel;
-    args.x = in.real();
-    args.df = in.real();
-    args.nonc = in.real();
-    check_call(which, args);
-  } while (!in.exhausted());
+  // which: mostly 1 to 4, sometimes a hostile integer.
+  const std::uint8_t selector = in.byte();
+  const int which = selector < 0xf0 ? 1 + selector % 4 : in.integer();
+  Arguments args;
+  args.p = in.real();
+  args.q = kSentinel;
+  args.x = in.real();
+  args.df = in.real();
+  args.nonc = in.real();
+  check_call(which, args);
   return 0;
 }

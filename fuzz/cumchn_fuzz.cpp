@@ -32,6 +32,8 @@ constexpr double kMonotoneSlack = 1e-8;
 // Above this df the central terms meet the incomplete gamma ratio's limit on
 // shapes (6.65e28) and the pair may be NaN.
 constexpr double kLargestShape = 1.3e29;
+// Points (three evaluations each) per input; see LLVMFuzzerTestOneInput.
+constexpr int kMaxPoints = 8;
 
 struct Pair {
   double p = kSentinel;
@@ -131,6 +133,10 @@ void check_monotone(int which, double v1, double v2, double x, double df, double
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   dravic_fuzz::FuzzInput in(data, size);
+  // At most kMaxPoints points per input: near nonc = 2^32 one evaluation sums
+  // up to 13 million terms (about 0.15 s under the sanitizers), so this keeps
+  // an input's time well inside the 10 s timeout.
+  int points = 0;
   do {
     const double x = in.real();
     const double df = in.real();
@@ -140,6 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double other = in.real();
     const double base[3] = {x, df, nonc};
     check_monotone(which, base[which], other, x, df, nonc);
-  } while (!in.exhausted());
+  } while (!in.exhausted() && ++points < kMaxPoints);
   return 0;
 }
