@@ -33,7 +33,7 @@ for target in $targets; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   log="$work/$target/log"
   # One cdfchn_ search near nonc = 2^32 takes seconds under the sanitizers
-  # (about 12 s at worst), so its inputs get longer than the others' 10 s.
+  # (9 s at the worst measured), so its inputs get 60 s, the others 10 s.
   timeout=10
   [ "$target" != cdfchn_fuzz ] || timeout=60
   # New inputs go to the scratch corpus; the committed seeds are only read.
