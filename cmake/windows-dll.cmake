@@ -2,7 +2,7 @@
 #
 # - Export directory. GNU ld, given a .def file, writes the file name
 #   "dravic.dll" into the export directory's name field. The library's name
-#   there is "dravic", so dlltool turns src/frame/dravic.def into an export
+#   there is "dravic", so dlltool turns src/export/dravic.def into an export
 #   object (its .edata section names the library "dravic" and numbers the
 #   twenty routines 1 to 20 from base 1) and that object is linked into the
 #   DLL in place of the .def. The file is still dravic.dll and loads by that
@@ -11,7 +11,7 @@
 #   only from KERNEL32.dll and msvcrt.dll and needs no other file.
 # - Entry point. The runtime's own DLL start-up code, whose default DllMain
 #   reports success; the library defines no DllMain and no initialiser.
-# - Version resource: src/frame/version.rc.
+# - Version resource: src/export/version.rc.
 # - Layout. The DLL and every program of the build go to one directory
 #   (bin/), so test programs find dravic.dll beside them, as Windows looks
 #   for it first.
@@ -24,7 +24,7 @@ if(NOT CMAKE_DLLTOOL)
   find_program(CMAKE_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
 endif()
 
-set(DRAVIC_DEF_FILE ${PROJECT_SOURCE_DIR}/src/frame/dravic.def)
+set(DRAVIC_DEF_FILE ${PROJECT_SOURCE_DIR}/src/export/dravic.def)
 set(DRAVIC_EXPORT_OBJECT ${PROJECT_BINARY_DIR}/dravic_exports.o)
 add_custom_command(
   OUTPUT ${DRAVIC_EXPORT_OBJECT}
@@ -36,7 +36,7 @@ add_custom_command(
 set_source_files_properties(${DRAVIC_EXPORT_OBJECT} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED
                                                                 TRUE)
 
-target_sources(dravic PRIVATE ${DRAVIC_EXPORT_OBJECT} ${PROJECT_SOURCE_DIR}/src/frame/version.rc)
+target_sources(dravic PRIVATE ${DRAVIC_EXPORT_OBJECT} ${PROJECT_SOURCE_DIR}/src/export/version.rc)
 target_link_options(dravic PRIVATE -static-libgcc -static-libstdc++ "LINKER:--no-undefined")
 
 if(NOT CMAKE_RUNTIME_OUTPUT_DIRECTORY)

@@ -2,8 +2,8 @@
 # Brings the library's own sources into the R package: the one step to run
 # before `R CMD build r` (or `R CMD INSTALL r`) in a fresh clone.
 #
-# Copies the library sources named in the top-level CMakeLists.txt
-# (DRAVIC_SOURCES, the one list of what the library is made of) into r/src/
+# Copies the library sources named in cmake/sources.txt
+# (the one list of what the library is made of) into r/src/
 # as dravic_<subsystem>_<file>.cpp (R CMD check wants the sources at the top
 # of src/), every header under src/ and include/dravic.h into r/src/dravic/
 # (the include paths stay those of the library), and writes
@@ -16,18 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 dest="$here/src/dravic"
 
-# The source list: the lines between "set(DRAVIC_SOURCES" and the closing
-# parenthesis, one path per word.
-sources=$(awk '
-  /^[[:space:]]*set\(DRAVIC_SOURCES/ { inside = 1; sub(/.*set\(DRAVIC_SOURCES/, "") }
-  inside {
-    line = $0
-    done = sub(/\).*/, "", line)
-    n = split(line, words, /[[:space:]]+/)
-    for (i = 1; i <= n; i++) if (words[i] != "") print words[i]
-    if (done) exit
-  }' "$root/CMakeLists.txt")
-[ -n "$sources" ] || { echo "bootstrap: no DRAVIC_SOURCES list in $root/CMakeLists.txt" >&2; exit 1; }
+# The source list: cmake/sources.txt, one path per line, # for comments.
+sources=$(grep -v '^[[:space:]]*#' "$root/cmake/sources.txt" | grep -v '^[[:space:]]*$')
+[ -n "$sources" ] || { echo "bootstrap: no sources listed in $root/cmake/sources.txt" >&2; exit 1; }
 
 rm -rf "$dest"
 rm -f "$here"/src/dravic_*.cpp

@@ -2,7 +2,7 @@
 #ifndef DRAVIC_GAMMA_CUMULATIVE_H
 #define DRAVIC_GAMMA_CUMULATIVE_H
 
-#include "frame/probabilities.h"
+#include "base/probabilities.h"
 
 namespace dravic {
 

@@ -40,8 +40,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "frame/checked_int.h"
-#include "frame/machine.h"
+#include "base/checked_int.h"
+#include "base/machine.h"
 #include "gamma/gratio_series.h"
 #include "gamma/uniform_expansion.h"
 #include "special/erf.h"

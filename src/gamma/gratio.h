@@ -2,7 +2,7 @@
 #ifndef DRAVIC_GAMMA_GRATIO_H
 #define DRAVIC_GAMMA_GRATIO_H
 
-#include "frame/probabilities.h"
+#include "base/probabilities.h"
 
 namespace dravic {
 

@@ -6,7 +6,7 @@
 #ifndef DRAVIC_GAMMA_GRATIO_SERIES_H
 #define DRAVIC_GAMMA_GRATIO_SERIES_H
 
-#include "frame/probabilities.h"
+#include "base/probabilities.h"
 
 namespace dravic {
 

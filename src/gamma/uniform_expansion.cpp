@@ -36,7 +36,7 @@
 #include <cstddef>
 
 #include "special/erf.h"
-#include "special/horner.h"
+#include "base/horner.h"
 
 namespace dravic {
 namespace {

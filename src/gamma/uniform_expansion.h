@@ -3,7 +3,7 @@
 #ifndef DRAVIC_GAMMA_UNIFORM_EXPANSION_H
 #define DRAVIC_GAMMA_UNIFORM_EXPANSION_H
 
-#include "frame/probabilities.h"
+#include "base/probabilities.h"
 
 namespace dravic {
 

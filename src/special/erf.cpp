@@ -31,8 +31,8 @@
 #include <array>
 #include <cmath>
 
-#include "frame/machine.h"
-#include "special/horner.h"
+#include "base/machine.h"
+#include "base/horner.h"
 
 namespace dravic {
 namespace {

@@ -51,9 +51,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "frame/checked_int.h"
-#include "frame/machine.h"
-#include "special/horner.h"
+#include "base/checked_int.h"
+#include "base/machine.h"
+#include "base/horner.h"
 
 namespace dravic {
 namespace {

@@ -25,7 +25,7 @@
 #include <array>
 #include <cmath>
 
-#include "special/horner.h"
+#include "base/horner.h"
 
 namespace dravic {
 namespace {

@@ -1,7 +1,7 @@
 // A cheap bound that settles a search value of the distribution driver
 // without evaluating the mixture.
-#ifndef DRAVIC_CHISQ_TAIL_BOUND_H
-#define DRAVIC_CHISQ_TAIL_BOUND_H
+#ifndef DRAVIC_DRIVER_TAIL_BOUND_H
+#define DRAVIC_DRIVER_TAIL_BOUND_H
 
 #include <optional>
 

@@ -40,7 +40,7 @@
 // a_j / y < 2^1092 where the caller lets a scaled centre through), products
 // with the weights stay representable, and once the scale reaches 0 the values
 // are the plain ones, at most 1.
-#include "chisq/mixture_sum.h"
+#include "noncentral/mixture_sum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The noncentral chi-square cumulative distribution and its complement.
-#ifndef DRAVIC_CHISQ_CUMCHN_H
-#define DRAVIC_CHISQ_CUMCHN_H
+#ifndef DRAVIC_NONCENTRAL_CUMCHN_H
+#define DRAVIC_NONCENTRAL_CUMCHN_H
 
-#include "frame/probabilities.h"
+#include "base/probabilities.h"
 
 namespace dravic {
 

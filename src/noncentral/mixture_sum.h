@@ -1,7 +1,7 @@
 // One direction of the Poisson mixture behind the noncentral chi-square
 // cumulative: the state at the centre index and the summation outward from it.
-#ifndef DRAVIC_CHISQ_MIXTURE_SUM_H
-#define DRAVIC_CHISQ_MIXTURE_SUM_H
+#ifndef DRAVIC_NONCENTRAL_MIXTURE_SUM_H
+#define DRAVIC_NONCENTRAL_MIXTURE_SUM_H
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 // ln 2 as stored to 14 digits (0.69314718055995) and pulls them toward zero
 // by the factor 0.99999, so that exp() of any argument inside them is finite
 // and normal.
-#include "frame/machine.h"
+#include "base/machine.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The distribution driver: any one of p, x, df and nonc from the other three.
-#ifndef DRAVIC_CHISQ_CDFCHN_H
-#define DRAVIC_CHISQ_CDFCHN_H
+#ifndef DRAVIC_DRIVER_CDFCHN_H
+#define DRAVIC_DRIVER_CDFCHN_H
 
 namespace dravic {
 

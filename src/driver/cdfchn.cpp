@@ -43,13 +43,13 @@
 // few hundred values (steps grow five-fold), and the zero finder halves its
 // bracket at least once in every five values and stops at a bracket of two
 // neighbouring doubles.
-#include "chisq/cdfchn.h"
+#include "driver/cdfchn.h"
 
 #include <array>
 #include <optional>
 
-#include "chisq/cumchn.h"
-#include "chisq/tail_bound.h"
+#include "noncentral/cumchn.h"
+#include "driver/tail_bound.h"
 #include "solvers/inversion_search.h"
 #include "solvers/zero_finder.h"
 

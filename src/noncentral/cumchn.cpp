@@ -72,7 +72,7 @@
 //   mixture then differs from by about the ratio of the weights' spread to
 //   the central width, sqrt(lambda / d) (below 0.013 where this applies,
 //   typically far below); NaN for both where that pair is undefined.
-#include "chisq/cumchn.h"
+#include "noncentral/cumchn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +80,8 @@
 #include <limits>
 #include <optional>
 
-#include "chisq/mixture_sum.h"
-#include "frame/checked_int.h"
+#include "noncentral/mixture_sum.h"
+#include "base/checked_int.h"
 #include "gamma/cumulative.h"
 #include "special/gamma_family.h"
 

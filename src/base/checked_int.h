@@ -3,8 +3,8 @@
 // Converting a NaN or a double outside the range of the integer type is
 // undefined behaviour in C++, so every truncation in the library goes through
 // this helper, which reports such values instead of converting them.
-#ifndef DRAVIC_FRAME_CHECKED_INT_H
-#define DRAVIC_FRAME_CHECKED_INT_H
+#ifndef DRAVIC_BASE_CHECKED_INT_H
+#define DRAVIC_BASE_CHECKED_INT_H
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 // The incomplete gamma ratio reports invalid input by the error value p = 2
 // with q left as the caller had it; inside the library that is a pair whose
 // p is exactly 2. The boundary then writes p alone.
-#ifndef DRAVIC_FRAME_PROBABILITIES_H
-#define DRAVIC_FRAME_PROBABILITIES_H
+#ifndef DRAVIC_BASE_PROBABILITIES_H
+#define DRAVIC_BASE_PROBABILITIES_H
 
 #include <limits>
 

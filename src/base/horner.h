@@ -7,8 +7,8 @@
 // multiply the running value by x and add the coefficient; the rounding is
 // that of this exact sequence of operations (the library is built without
 // floating-point contraction, so no step becomes a fused multiply-add).
-#ifndef DRAVIC_SPECIAL_HORNER_H
-#define DRAVIC_SPECIAL_HORNER_H
+#ifndef DRAVIC_BASE_HORNER_H
+#define DRAVIC_BASE_HORNER_H
 
 #include <array>
 #include <cstddef>

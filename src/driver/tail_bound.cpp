@@ -41,7 +41,7 @@
 // values it would see anyway. Near the top of the noncentrality range a
 // mixture evaluation sums millions of terms, so there the settled values
 // save most of a search's time.
-#include "chisq/tail_bound.h"
+#include "driver/tail_bound.h"
 
 #include <cmath>
 

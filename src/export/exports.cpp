@@ -7,9 +7,9 @@
 #define DRAVIC_BUILDING 1
 #include "dravic.h"
 
-#include "chisq/cdfchn.h"
-#include "chisq/cumchn.h"
-#include "frame/machine.h"
+#include "driver/cdfchn.h"
+#include "noncentral/cumchn.h"
+#include "base/machine.h"
 #include "gamma/cumulative.h"
 #include "gamma/gratio.h"
 #include "solvers/inversion_search.h"

@@ -1,7 +1,7 @@
 // Machine constants: the integer table that describes the arithmetic, and the
 // double-precision limits derived from it.
-#ifndef DRAVIC_FRAME_MACHINE_H
-#define DRAVIC_FRAME_MACHINE_H
+#ifndef DRAVIC_BASE_MACHINE_H
+#define DRAVIC_BASE_MACHINE_H
 
 namespace dravic {
 
