@@ -11,6 +11,10 @@
 
 namespace dravic {
 
+// 1 - v formed as (0.5 - v) + 0.5: exact wherever v >= 1/4, and the one way
+// the library forms the complement of a probability.
+constexpr double complement(double v) noexcept { return (0.5 - v) + 0.5; }
+
 struct Probabilities {
   double p;
   double q;

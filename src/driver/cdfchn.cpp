@@ -13,7 +13,7 @@
 //
 // which 1 evaluates the cumulative once. which 2, 3 and 4 invert it: the
 // sought parameter starts at 5.0 and the monotone inversion search solves
-// cumchn(x, df, nonc).p - p = 0 over the range of the table below with
+// noncentral_cumulative(x, df, nonc).p - p = 0 over the range of the table below with
 // first step max(0.5, 0.5 * |start|), step growth 5.0 and the zero finder's
 // tolerances abs 1e-50, rel 1e-8. The probability rises with x and falls
 // with df and nonc; the search finds the direction from the end values.
@@ -23,7 +23,7 @@
 //   3      df      1e-300 to 1e300  1e-300,  1e300
 //   4      nonc    0 to 10000       1e-300,  10000
 //
-// Each requested value is cumchn(...).p - p, except where a Chernoff bound
+// Each requested value is noncentral_cumulative(...).p - p, except where a Chernoff bound
 // proves what that difference rounds to: far enough into the lower tail it
 // is -p, far enough into the upper tail 1 - p (tail_bound.cpp). Such trial
 // points, where the mixture would run its longest sums for a value already
@@ -48,8 +48,8 @@
 #include <array>
 #include <optional>
 
-#include "noncentral/cumchn.h"
 #include "driver/tail_bound.h"
+#include "noncentral/cumchn.h"
 #include "solvers/inversion_search.h"
 #include "solvers/zero_finder.h"
 
@@ -98,7 +98,7 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   if (which != 4 && nonc < 0.0) return refusal(-6, 0.0);
 
   if (which == 1) {
-    const Probabilities r = cumchn(x, df, nonc);
+    const Probabilities r = noncentral_cumulative(x, df, nonc);
     return {0, r.p, r.q, 0.0, 0.0};
   }
 
@@ -109,17 +109,18 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   InversionSearch search{};
   ZeroFinder zero_finder{};
   *sought = kStartValue;
-  stinvr(search, row.lower, row.upper, kAbsStep, kRelStep, kStepMult, kAbsTol, kRelTol);
+  start_inversion_search(search, row.lower, row.upper, kAbsStep, kRelStep, kStepMult, kAbsTol,
+                         kRelTol);
 
   int status = 0;
   double fx = 0.0;
   int at_lower = 0;
   int f_high = 0;
-  invr(search, zero_finder, status, *sought, fx, at_lower, f_high);
+  inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
   while (status == 1) {
     const std::optional<double> settled = settled_search_value(x, df, nonc, p);
-    fx = settled ? *settled : cumchn(x, df, nonc).p - p;
-    invr(search, zero_finder, status, *sought, fx, at_lower, f_high);
+    fx = settled ? *settled : noncentral_cumulative(x, df, nonc).p - p;
+    inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
   }
 
   if (status == 0) return {0, p, 0.0, *sought, 0.0};

@@ -21,13 +21,10 @@
 // rounding: 1e-12 of the sizes of its terms plus 1.
 //
 // The value is settled only where the mixture itself would sum the bounded
-// tail (p where x < df + nonc, q otherwise, the test cumchn makes; where it
-// sums q below the mean for small df, p is at least 1/4, never bounded as
-// tiny here), where the bound is below e^-45 (about 2^-65) of target or of
-// 1, far inside the 2^-54 and 2^-55 that suffice, so the mixture's own
-// rounding cannot matter. On the lower side that needs target >= 1e-280:
-// for smaller targets, 2^-54 of target is near the subnormal range, where
-// the mixture's sum of millions of rounded contributions is not bounded that
+// tail (the one rule of tail_rule.cpp), where the bound is below e^-45 (about 2^-65) of target or
+// of 1, far inside the 2^-54 and 2^-55 that suffice, so the mixture's own rounding cannot matter.
+// On the lower side that needs target >= 1e-280: for smaller targets, 2^-54 of target is near the
+// subnormal range, where the mixture's sum of millions of rounded contributions is not bounded that
 // tightly. There the value is settled only where the bound is below e^-45 of
 // 2^-1076, half the smallest subnormal: every contribution the mixture adds
 // then rounds to 0, so its p is exactly 0 and the difference is -target.
@@ -45,16 +42,17 @@
 
 #include <cmath>
 
+#include "base/constants.h"
+#include "noncentral/tail_rule.h"
+
 namespace dravic {
 namespace {
 
 constexpr double kLargestArgument = 1e10;
-constexpr double kCentralBelow = 1e-10;
-constexpr double kLargestNonc = 4294967296.0;  // 2^32, excluded
 constexpr double kSmallestTarget = 1e-280;
 constexpr double kMargin = 45.0;
 // ln(2^-1076) - kMargin: a lower tail bounded below this rounds to exactly 0.
-constexpr double kLogVanishing = -1076.0 * 0.6931471805599453 - kMargin;
+constexpr double kLogVanishing = -1076.0 * kLn2 - kMargin;
 constexpr double kRelativeSlack = 1e-12;
 constexpr double kAbsoluteSlack = 1.0;
 
@@ -63,7 +61,7 @@ constexpr double kAbsoluteSlack = 1.0;
 std::optional<double> settled_search_value(double x, double df, double nonc,
                                            double target) noexcept {
   if (!(x > 0.0 && x <= kLargestArgument && df > 0.0 && df <= kLargestArgument &&
-        nonc > kCentralBelow && nonc < kLargestNonc))
+        nonc > kCentralBelow && nonc < kNoncLimit))
     return std::nullopt;
   const bool lower = x < df + nonc;
   const double s = (df + std::sqrt(df * df + 4.0 * x * nonc)) / (2.0 * x);
@@ -78,7 +76,9 @@ std::optional<double> settled_search_value(double x, double df, double nonc,
   if (lower) {
     if (!(target >= 0.0)) return std::nullopt;  // a NaN target: evaluate
     const double limit = target >= kSmallestTarget ? std::log(target) - kMargin : kLogVanishing;
-    if (log_bound + slack < limit) return 0.0 - target;
+    // Settled only where the mixture sums p too; where it sums q below the
+    // mean (small df), p is at least 1/4 and the bound never reaches here.
+    if (log_bound + slack < limit && sums_lower_tail(x, df, nonc)) return 0.0 - target;
     return std::nullopt;
   }
   if (log_bound + slack < -kMargin) return 1.0 - target;

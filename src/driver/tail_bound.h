@@ -7,7 +7,7 @@
 
 namespace dravic {
 
-// cumchn(x, df, nonc).p - target where a Chernoff bound proves its value
+// noncentral_cumulative(x, df, nonc).p - target where a Chernoff bound proves its value
 // (see tail_bound.cpp); nothing where it does not.
 std::optional<double> settled_search_value(double x, double df, double nonc,
                                            double target) noexcept;

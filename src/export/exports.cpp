@@ -7,11 +7,11 @@
 #define DRAVIC_BUILDING 1
 #include "dravic.h"
 
-#include "driver/cdfchn.h"
-#include "noncentral/cumchn.h"
 #include "base/machine.h"
+#include "driver/cdfchn.h"
 #include "gamma/cumulative.h"
 #include "gamma/gratio.h"
+#include "noncentral/cumchn.h"
 #include "solvers/inversion_search.h"
 #include "solvers/zero_finder.h"
 #include "special/erf.h"
@@ -64,7 +64,7 @@ void cumchi_(const double* x, const double* df, double* p, double* q) {
 }
 
 void cumchn_(const double* x, const double* df, const double* nonc, double* p, double* q) {
-  store(dravic::cumchn(*x, *df, *nonc), p, q);
+  store(dravic::noncentral_cumulative(*x, *df, *nonc), p, q);
 }
 
 void cumgam_(const double* x, const double* a, double* p, double* q) {
@@ -86,7 +86,8 @@ void gratio_(const double* a, const double* x, double* p, double* q, const int* 
 }
 
 void invr_(int* status, double* x, const double* fx, int* at_lower, int* f_high) {
-  dravic::invr(process_inversion_search, process_zero_finder, *status, *x, *fx, *at_lower, *f_high);
+  dravic::inversion_search_step(process_inversion_search, process_zero_finder, *status, *x, *fx,
+                                *at_lower, *f_high);
 }
 
 int ipmpar_(const int* i) { return dravic::ipmpar(*i); }
@@ -104,18 +105,19 @@ double spmpar_(const int* i) { return dravic::spmpar(*i); }
 void stinvr_(const double* lower, const double* upper, const double* abs_step,
              const double* rel_step, const double* step_mult, const double* abs_tol,
              const double* rel_tol) {
-  dravic::stinvr(process_inversion_search, *lower, *upper, *abs_step, *rel_step, *step_mult,
-                 *abs_tol, *rel_tol);
+  dravic::start_inversion_search(process_inversion_search, *lower, *upper, *abs_step, *rel_step,
+                                 *step_mult, *abs_tol, *rel_tol);
 }
 
 void stzror_(const double* x_low, const double* x_high, const double* abs_tol,
              const double* rel_tol) {
-  dravic::stzror(process_zero_finder, *x_low, *x_high, *abs_tol, *rel_tol);
+  dravic::start_zero_finder(process_zero_finder, *x_low, *x_high, *abs_tol, *rel_tol);
 }
 
 void zror_(int* status, double* x, const double* fx, double* x_low, double* x_high, int* at_lower,
            int* f_high) {
-  dravic::zror(process_zero_finder, *status, *x, *fx, *x_low, *x_high, *at_lower, *f_high);
+  dravic::zero_finder_step(process_zero_finder, *status, *x, *fx, *x_low, *x_high, *at_lower,
+                           *f_high);
 }
 
 }  // extern "C"

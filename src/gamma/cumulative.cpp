@@ -20,6 +20,7 @@
 
 #include <cmath>
 
+#include "base/constants.h"
 #include "gamma/gratio.h"
 #include "special/gamma_family.h"
 #include "special/residuals.h"
@@ -28,19 +29,17 @@ namespace dravic {
 namespace {
 
 constexpr int kFullAccuracy = 0;
-constexpr double kExactHalvingLimit = 0x1p-1021;
-constexpr double kLn2 = 0.693147180559945309417;
 
 // P(a, x/2) and Q(a, x/2) for 0 <= a < 1 and 0 < x < 2^-1021 (a = 0, all
 // mass at 0, gives exactly 1 and 0).
-Probabilities tiny_bound(double x, double a) noexcept {
+Probabilities leading_term_pair(double x, double a) noexcept {
   const double zeta = a * (std::log(x) - kLn2);
   const double residual = gam1(a);  // 1/Gamma(a + 1) - 1
   const double reciprocal_gamma = residual + 1.0;
   const double p = std::exp(zeta) * reciprocal_gamma;
-  if (p < 0.5) return {p, (0.5 - p) + 0.5};
+  if (p < 0.5) return {p, complement(p)};
   const double q = 0.0 - (rexp(zeta) * reciprocal_gamma + residual);  // +0 for a = 0
-  return {(0.5 - q) + 0.5, q};
+  return {complement(q), q};
 }
 
 }  // namespace
@@ -52,8 +51,8 @@ Probabilities cumgam(double x, double a) noexcept {
 
 Probabilities cumchi(double x, double df) noexcept {
   const double half_shape = df * 0.5;
-  if (x > 0.0 && x < kExactHalvingLimit && half_shape >= 0.0 && half_shape < 1.0) {
-    return tiny_bound(x, half_shape);
+  if (x > 0.0 && x < kExactHalvingFrom && half_shape >= 0.0 && half_shape < 1.0) {
+    return leading_term_pair(x, half_shape);
   }
   const double half_bound = x * 0.5;
   return cumgam(half_bound, half_shape);

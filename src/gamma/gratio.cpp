@@ -41,6 +41,7 @@
 #include <limits>
 
 #include "base/checked_int.h"
+#include "base/constants.h"
 #include "base/machine.h"
 #include "gamma/gratio_series.h"
 #include "gamma/uniform_expansion.h"
@@ -54,12 +55,9 @@ namespace {
 // Per-level constants, index level - 1.
 constexpr std::array<double, 3> kTargetAccuracy = {5e-15, 5e-7, 0.0005};
 constexpr std::array<double, 3> kLargeShapeLimit = {20.0, 14.0, 10.0};
-constexpr std::array<double, 3> kSmallDeviationLimit = {0.00025, 0.025, 0.14};
 constexpr std::array<double, 3> kLargeArgumentLimit = {31.0, 17.0, 9.7};
 
 constexpr double kLn10 = 2.30258509299405;
-constexpr double kSqrtPi = 1.77245385090552;
-constexpr double kInvSqrtTwoPi = 0.398942280401433;
 constexpr double kSmallXLimit = 1.1;
 constexpr double kErfSwitch = 0.25;
 constexpr double kResidualRatio = 2.59;
@@ -171,7 +169,7 @@ Probabilities large_shape(double a, double x, double tau, double eps, int level,
     if (abs_sigma <= 2.0 * eps) return Probabilities::error();
     return saturated(a, x);
   }
-  if (abs_sigma <= kSmallDeviationLimit[k] / std::sqrt(a) || abs_sigma <= kMaxUniformDeviation) {
+  if (abs_sigma <= kMaxUniformDeviation) {
     return uniform_expansion(a, lambda, sigma, psi, eps, level);
   }
   const double v = (1.0 / a) * (1.0 / a);

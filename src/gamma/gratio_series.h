@@ -10,9 +10,6 @@
 
 namespace dravic {
 
-// 1 - v formed as (0.5 - v) + 0.5.
-constexpr double complement(double v) noexcept { return (0.5 - v) + 0.5; }
-
 // P = (F/a) (1 + x/(a+1) + x^2/((a+1)(a+2)) + ...), then Q = 1 - P.
 // For a >= 1 and x <= max(a, ln 10).
 Probabilities taylor_series_p(double a, double x, double front, double tau) noexcept;

@@ -35,14 +35,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include "special/erf.h"
+#include "base/constants.h"
 #include "base/horner.h"
+#include "special/erf.h"
 
 namespace dravic {
 namespace {
 
-constexpr double kInvSqrtTwoPi = 0.398942280401433;
-constexpr double kSqrtPi = 1.77245385090552;
 constexpr double kLargeShapeErrorLimit = 0.00328;
 constexpr double kShortSumDeviation = 0.001;
 constexpr double kMaxDeviation = 0.4;
@@ -170,7 +169,7 @@ Probabilities uniform_expansion(double a, double lambda, double sigma, double ps
   double b = 0.0;
   if (small_deviation) {
     if (too_large) return Probabilities::error();
-    e = 0.5 + (0.5 - mu);
+    e = complement(mu);
     b = (0.5 - std::sqrt(mu) * ((0.5 - mu / 3.0) + 0.5) / kSqrtPi) / e;
   } else {
     if (abs_sigma <= 2.0 * eps && too_large) return Probabilities::error();
@@ -182,10 +181,10 @@ Probabilities uniform_expansion(double a, double lambda, double sigma, double ps
   const double u = (s * kInvSqrtTwoPi) / std::sqrt(a);
   if (lambda < 1.0) {
     const double p = e * (b - u);
-    return {p, (0.5 - p) + 0.5};
+    return {p, complement(p)};
   }
   const double q = e * (b + u);
-  return {(0.5 - q) + 0.5, q};
+  return {complement(q), q};
 }
 
 }  // namespace dravic

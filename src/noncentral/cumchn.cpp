@@ -80,15 +80,16 @@
 #include <limits>
 #include <optional>
 
-#include "noncentral/mixture_sum.h"
 #include "base/checked_int.h"
+#include "base/constants.h"
 #include "gamma/cumulative.h"
+#include "noncentral/mixture_sum.h"
+#include "noncentral/tail_rule.h"
 #include "special/gamma_family.h"
 
 namespace dravic {
 namespace {
 
-constexpr double kCentralBelow = 1e-10;
 constexpr std::int64_t kFewestSteps = 1000;
 constexpr std::int64_t kStepsPerSpread = 100;
 // Exponents of the centre term: scaled below the first, negligible below the
@@ -98,18 +99,12 @@ constexpr double kNegligibleBelow = -1e8;
 constexpr double kTermExponentSlack = 0.1;
 // The scaled centre term lies in (2^-121, 2^-120].
 constexpr std::int32_t kScaledTermExponent = 120;
-// ln 2 in two parts: K * kLn2High is exact for |K| < 2^21.
-constexpr double kLn2High = 6.93147180369123816490e-01;
-constexpr double kLn2Low = 1.90821492927058770002e-10;
-constexpr double kLn2 = 0.6931471805599453;
-// Below this x, x * 0.5 may round (subnormal) or underflow to 0.
-constexpr double kHalfExactFrom = 0x1p-1021;
 
 constexpr Probabilities kUndefined{std::numeric_limits<double>::quiet_NaN(),
                                    std::numeric_limits<double>::quiet_NaN()};
 
 Probabilities from_smaller_tail(double v, bool lower) noexcept {
-  const double other = (0.5 - v) + 0.5;
+  const double other = complement(v);
   return lower ? Probabilities{v, other} : Probabilities{other, v};
 }
 
@@ -121,7 +116,7 @@ std::int64_t step_limit(double lambda) noexcept {
 
 // x below 2^-1021: the index-0 component, in logarithms (see the header).
 // log_p is always below 0 (-lambda for df = 0), so 0 <= p < 1.
-Probabilities tiny_bound(double x, double df, double lambda) noexcept {
+Probabilities index0_component(double x, double df, double lambda) noexcept {
   const double a = df * 0.5;
   const double ln_y = std::log(x) - kLn2;
   // Exact comparison intended: where a + 1 rounds to 1 (df = 0, the point
@@ -135,34 +130,25 @@ Probabilities tiny_bound(double x, double df, double lambda) noexcept {
 
 }  // namespace
 
-Probabilities cumchn(double x, double df, double nonc) noexcept {
+Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
   if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) return kUndefined;
   if (x <= 0.0) return {0.0, 1.0};
   if (nonc <= kCentralBelow) {
     const Probabilities central = cumchi(x, df);
     return central.is_error() ? kUndefined : central;
   }
+  if (!(nonc < kNoncLimit)) return kUndefined;
   const double lambda = nonc * 0.5;
   const std::optional<std::int32_t> integer_part = truncate_to_int32(lambda);
-  if (!integer_part) return kUndefined;
+  if (!integer_part) return kUndefined;  // not reached: lambda < 2^31
   if (df < 0.0) return kUndefined;
   if (std::isinf(x)) return std::isinf(df) ? kUndefined : Probabilities{1.0, 0.0};
   if (std::isinf(df)) return {0.0, 1.0};
-  if (x < kHalfExactFrom) return tiny_bound(x, df, lambda);
+  if (x < kExactHalvingFrom) return index0_component(x, df, lambda);
 
-  // The summed tail; the centre is at index 0 only for the upper tail with
-  // lambda < 1 (see the header). Below the mean p is the smaller tail, except
-  // where a shape df/2 below 1 puts the mass of the index-0 component near 0:
-  // e^-lambda y^a e^-y / Gamma(a + 1), a lower bound of that component's
-  // share of p, decides it when it reaches 1/2 (without this, q would come
-  // from 1 - p: at df = 3e-34, nonc = 5.8e-9 it lost 6 digits).
-  bool lower = x < df + nonc;
-  if (lower && df < 2.0) {
-    const double a = df * 0.5;
-    const double y_half = x * 0.5;
-    const double index0_share = std::exp(a * std::log(y_half) - y_half - lambda) * (1.0 + gam1(a));
-    if (index0_share >= 0.5) lower = false;
-  }
+  // The summed tail (tail_rule.cpp); the centre is at index 0 only for the
+  // upper tail with lambda < 1 (see the header).
+  const bool lower = sums_lower_tail(x, df, nonc);
   const std::int64_t m = *integer_part == 0 && lower ? 1 : *integer_part;
   const double md = static_cast<double>(m);
   const double y = x * 0.5;

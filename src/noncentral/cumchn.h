@@ -6,7 +6,7 @@
 
 namespace dravic {
 
-Probabilities cumchn(double x, double df, double nonc) noexcept;
+Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept;
 
 }  // namespace dravic
 

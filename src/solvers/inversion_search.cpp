@@ -93,7 +93,7 @@ void step_down(InversionSearch& s, double from, int& status, double& x, int& at_
 // One call of the zero finder over the caller's status, x and fx.
 void relay(InversionSearch& s, ZeroFinder& zero_finder, int& status, double& x,
            double fx) noexcept {
-  zror(zero_finder, status, x, fx, s.zf_low, s.zf_high, s.zf_at_lower, s.zf_f_high);
+  zero_finder_step(zero_finder, status, x, fx, s.zf_low, s.zf_high, s.zf_at_lower, s.zf_f_high);
   if (status == 1) {
     s.resume_point = InversionResume::await_zero_finder;
     return;
@@ -107,15 +107,16 @@ void relay(InversionSearch& s, ZeroFinder& zero_finder, int& status, double& x,
 // evaluates bracket_low first in either direction.
 void hand_over(InversionSearch& s, ZeroFinder& zero_finder, int& status, double& x,
                double fx) noexcept {
-  stzror(zero_finder, s.bracket_low, s.bracket_high, s.abs_tol, s.rel_tol);
+  start_zero_finder(zero_finder, s.bracket_low, s.bracket_high, s.abs_tol, s.rel_tol);
   status = 0;
   relay(s, zero_finder, status, x, fx);
 }
 
 }  // namespace
 
-void stinvr(InversionSearch& state, double lower, double upper, double abs_step, double rel_step,
-            double step_mult, double abs_tol, double rel_tol) noexcept {
+void start_inversion_search(InversionSearch& state, double lower, double upper, double abs_step,
+                            double rel_step, double step_mult, double abs_tol,
+                            double rel_tol) noexcept {
   state.lower = lower;
   state.upper = upper;
   state.abs_step = abs_step;
@@ -125,8 +126,8 @@ void stinvr(InversionSearch& state, double lower, double upper, double abs_step,
   state.rel_tol = rel_tol;
 }
 
-void invr(InversionSearch& state, ZeroFinder& zero_finder, int& status, double& x, double fx,
-          int& at_lower, int& f_high) noexcept {
+void inversion_search_step(InversionSearch& state, ZeroFinder& zero_finder, int& status, double& x,
+                           double fx, int& at_lower, int& f_high) noexcept {
   InversionSearch& s = state;
   if (status <= 0) {
     // NaN start values, and every start value when lower > upper, fail.

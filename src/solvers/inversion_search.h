@@ -42,13 +42,14 @@ struct InversionSearch {
 };
 
 // Store the settings of the next search; nothing else.
-void stinvr(InversionSearch& state, double lower, double upper, double abs_step, double rel_step,
-            double step_mult, double abs_tol, double rel_tol) noexcept;
+void start_inversion_search(InversionSearch& state, double lower, double upper, double abs_step,
+                            double rel_step, double step_mult, double abs_tol,
+                            double rel_tol) noexcept;
 
 // One step of the search over the caller's variables; the search drives the
 // zero finder record it is given once it has bracketed the solution.
-void invr(InversionSearch& state, ZeroFinder& zero_finder, int& status, double& x, double fx,
-          int& at_lower, int& f_high) noexcept;
+void inversion_search_step(InversionSearch& state, ZeroFinder& zero_finder, int& status, double& x,
+                           double fx, int& at_lower, int& f_high) noexcept;
 
 }  // namespace dravic
 

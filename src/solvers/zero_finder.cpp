@@ -172,16 +172,16 @@ void exchange_and_step(ZeroFinder& s, int& status, double& x, double& x_low,
 
 }  // namespace
 
-void stzror(ZeroFinder& state, double x_low, double x_high, double abs_tol,
-            double rel_tol) noexcept {
+void start_zero_finder(ZeroFinder& state, double x_low, double x_high, double abs_tol,
+                       double rel_tol) noexcept {
   state.low_end = x_low;
   state.high_end = x_high;
   state.abs_tol = abs_tol;
   state.rel_tol = rel_tol;
 }
 
-void zror(ZeroFinder& state, int& status, double& x, double fx, double& x_low, double& x_high,
-          int& at_lower, int& f_high) noexcept {
+void zero_finder_step(ZeroFinder& state, int& status, double& x, double fx, double& x_low,
+                      double& x_high, int& at_lower, int& f_high) noexcept {
   ZeroFinder& s = state;
   if (status <= 0) {
     x_low = s.low_end;

@@ -35,13 +35,13 @@ struct ZeroFinder {
 };
 
 // Store the ends and tolerances of the next search; nothing else.
-void stzror(ZeroFinder& state, double x_low, double x_high, double abs_tol,
-            double rel_tol) noexcept;
+void start_zero_finder(ZeroFinder& state, double x_low, double x_high, double abs_tol,
+                       double rel_tol) noexcept;
 
 // One step of the search over the caller's variables, which it reads and
 // writes exactly as the exported zror_ does.
-void zror(ZeroFinder& state, int& status, double& x, double fx, double& x_low, double& x_high,
-          int& at_lower, int& f_high) noexcept;
+void zero_finder_step(ZeroFinder& state, int& status, double& x, double fx, double& x_low,
+                      double& x_high, int& at_lower, int& f_high) noexcept;
 
 }  // namespace dravic
 

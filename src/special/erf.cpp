@@ -31,8 +31,8 @@
 #include <array>
 #include <cmath>
 
-#include "base/machine.h"
 #include "base/horner.h"
+#include "base/machine.h"
 
 namespace dravic {
 namespace {

@@ -52,8 +52,8 @@
 #include <limits>
 
 #include "base/checked_int.h"
-#include "base/machine.h"
 #include "base/horner.h"
+#include "base/machine.h"
 
 namespace dravic {
 namespace {
