@@ -2,33 +2,28 @@
 // degrees of freedom and noncentrality nonc, any one of p = P(X <= x), x, df
 // and nonc from the other three.
 //
-// Validation, in this order; the first refusal ends the call with its status
-// and bound (each test is an ordered comparison, so a NaN passes them all):
-//
-//   which < 1: -1, bound 1.0;  which > 4: -1, bound 4.0
-//   unless which is 1: p < 0: -2, bound 0.0;  p > 0.9999999999999999 (the
-//     largest double below 1): -2, bound 0.9999999999999999
-//   unless which is 2: x < 0: -4;  unless 3: df <= 0: -5;  unless 4:
-//     nonc < 0: -6 (bound 0.0 for all three)
+// The arguments are validated first, in the order and with the statuses and
+// bounds that include/dravic.h states (the first refusal ends the call).
 //
 // which 1 evaluates the cumulative once. which 2, 3 and 4 invert it: the
 // sought parameter starts at 5.0 and the monotone inversion search solves
-// noncentral_cumulative(x, df, nonc).p - p = 0 over the range of the table below with
-// first step max(0.5, 0.5 * |start|), step growth 5.0 and the zero finder's
-// tolerances abs 1e-50, rel 1e-8. The probability rises with x and falls
-// with df and nonc; the search finds the direction from the end values.
+// noncentral_cumulative(x, df, nonc).p - p = 0 over the range of the table
+// below with first step max(0.5, 0.5 * |start|), step growth 5.0 and the
+// zero finder's tolerances abs 1e-50, rel 1e-8. The probability rises with x
+// and falls with df and nonc; the search finds the direction from the end
+// values.
 //
 //   which  sought  range            bound on failure: lower end, upper end
 //   2      x       0 to 1e300       0.0,     1e300
 //   3      df      1e-300 to 1e300  1e-300,  1e300
 //   4      nonc    0 to 10000       1e-300,  10000
 //
-// Each requested value is noncentral_cumulative(...).p - p, except where a Chernoff bound
-// proves what that difference rounds to: far enough into the lower tail it
-// is -p, far enough into the upper tail 1 - p (tail_bound.cpp). Such trial
-// points, where the mixture would run its longest sums for a value already
-// fixed to the last bit, are common in the step search; the search sees the
-// very same values either way.
+// Each requested value is noncentral_cumulative(...).p - p, except where a
+// Chernoff bound proves what that difference rounds to: far enough into the
+// lower tail it is -p, far enough into the upper tail 1 - p (tail_bound.cpp).
+// Such trial points, where the mixture would run its longest sums for a value
+// already fixed to the last bit, are common in the step search; the search
+// sees the very same values either way.
 //
 // A search that finds no change of sign ends with status 1 (the solution
 // would lie below the range) or 2 (above it); the sought parameter then

@@ -21,7 +21,7 @@
 // pair Pc, Qc at df + 2m from one central chi-square call, and the term
 // t_m = exp(d ln y - y - ln Gamma(d + 1)) with d = (df + 2m)/2, y = x/2.
 //
-// Which tail. Only the smaller tail is summed: p where x < df + nonc (the
+// Which tail (tail_rule.cpp). Only the smaller tail is summed: p where x < df + nonc (the
 // mean), q otherwise, each on its own recurrences from the matching half of
 // the centre pair; the other is its complement (0.5 - v) + 0.5. So a tail of
 // 1e-250 carries the accuracy of its terms instead of the rounding of 1 - p.
