@@ -26,6 +26,7 @@
 #include "dravic.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "test_support.h"
 
 namespace {
 
@@ -76,15 +77,6 @@ bool all_finite(const Arguments& a) {
   return std::isfinite(a.p) && std::isfinite(a.x) && std::isfinite(a.df) && std::isfinite(a.nonc);
 }
 
-// The relative accuracy of cumchn_ by noncentrality band; beyond 1e6, where
-// none is promised, it grows in proportion (the centre weight's exponent
-// loses digits to cancellation).
-double accuracy(double nonc) {
-  if (nonc <= 100) return 1e-13;
-  if (nonc <= 1e4) return 5e-11;
-  return 5e-9 * std::fmax(1.0, nonc / 1e6);
-}
-
 // The solution s of which (2 to 4) brackets the target p.
 void check_bracket(int which, const Arguments& in, const Arguments& out, const SearchRow& row) {
   if (!all_finite(in) || in.nonc >= 4294967296.0) return;
@@ -102,7 +94,10 @@ void check_bracket(int which, const Arguments& in, const Arguments& out, const S
   // p rises with x and falls with df and nonc.
   const double small = which == 2 ? p_lo : p_hi;
   const double large = which == 2 ? p_hi : p_lo;
-  const double slack = (1e-9 + 10 * accuracy(std::fmax(in.nonc, out.nonc))) * in.p + 1e-300;
+  const double slack = (1e-9 + 10 * dravic_test::cumchn_tolerance(std::fmax(in.nonc, out.nonc),
+                                                                  std::fmax(in.df, out.df))) *
+                           in.p +
+                       1e-300;
   FUZZ_CHECK(small <= in.p + slack && large >= in.p - slack,
              "cdfchn_(which %d, p %a, x %a, df %a, nonc %a) solved %a, but p there runs %a..%a",
              which, in.p, in.x, in.df, in.nonc, s, p_lo, p_hi);

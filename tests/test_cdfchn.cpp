@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
 
 using dravic_test::relative_error;
 
-constexpr double kUntouched = -12345.0;
+using dravic_test::kUntouched;
 constexpr double kLargestBelowOne = 0.9999999999999999;
 
 // The arguments of one call, before and after.

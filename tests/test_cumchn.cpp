@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -19,16 +20,9 @@ namespace {
 using dravic_test::ReferenceTable;
 using dravic_test::relative_error;
 
-struct Pair {
-  double p;
-  double q;
-};
-
-Pair cumchn(double x, double df, double nonc) {
-  Pair r{-7.0, -7.0};  // sentinels: both outputs must be written
-  cumchn_(&x, &df, &nonc, &r.p, &r.q);
-  return r;
-}
+using dravic_test::cumchi;
+using dravic_test::cumchn;
+using dravic_test::Pair;
 
 std::string describe(double x, double df, double nonc) {
   char text[96];
@@ -36,42 +30,14 @@ std::string describe(double x, double df, double nonc) {
   return text;
 }
 
-Pair cumchi(double x, double df) {
-  Pair r{-7.0, -7.0};
-  cumchi_(&x, &df, &r.p, &r.q);
-  return r;
-}
+// The bands of relative accuracy (test_support.h).
+using dravic_test::cumchn_band;
+using dravic_test::kCumchnBands;
+using dravic_test::kCumchnDeepTailFactor;
+using dravic_test::kCumchnSmallestServed;
+constexpr std::size_t kBandCount = kCumchnBands.size();
 
-// Relative accuracy of p and of q (each where its true value is >= 1e-300),
-// by noncentrality and degrees of freedom; the one place the bounds live.
-// The centre weight exp(m ln lambda - lambda - ln Gamma(m + 1)) and term
-// exp(d ln y - y - ln Gamma(d + 1)) round like their largest part, so the
-// error grows with lambda and, at df = 200, with d ln y (2e-13 where nonc is
-// small). In the deep tails (values below 1e-30) d ln y is larger still.
-struct Band {
-  double nonc_up_to;
-  double df_up_to;
-  double tolerance;
-  const char* name;
-};
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-constexpr Band kBands[] = {
-    {100.0, 100.0, 1e-13, "nonc <= 100, df <= 100"},
-    {100.0, kUnbounded, 2.5e-13, "nonc <= 100, df > 100"},
-    {1e4, kUnbounded, 5e-11, "100 < nonc <= 1e4"},
-    {1e6, kUnbounded, 5e-9, "1e4 < nonc <= 1e6"},
-};
-constexpr std::size_t kBandCount = sizeof kBands / sizeof kBands[0];
-constexpr double kDeepTailFactor = 5.0;
-constexpr double kSmallestServed = 1e-300;
-
-std::size_t band_of(double nonc, double df) {
-  std::size_t b = 0;
-  while (b + 1 < kBandCount && (nonc > kBands[b].nonc_up_to || df > kBands[b].df_up_to)) ++b;
-  return b;
-}
-
-double tolerance_for(double nonc, double df) { return kBands[band_of(nonc, df)].tolerance; }
+double tolerance_for(double nonc, double df) { return dravic_test::cumchn_tolerance(nonc, df); }
 
 // The cases where summation with a fixed relative stop, an absolute floor on
 // the running sum, q = 1 - p, 1000 steps per direction, or an unscaled centre
@@ -300,12 +266,12 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceGrid) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::vector<double>& row = table.rows()[i];
     const Pair r = cumchn(row[cx], row[cdf], row[cn]);
-    const std::size_t band = band_of(row[cn], row[cdf]);
+    const std::size_t band = cumchn_band(row[cn], row[cdf]);
     const int deep = row[cs] == kDeepTailSet ? 1 : 0;  // exact: a small integer
     const double want[2] = {row[cp], row[cq]};
     const double got[2] = {r.p, r.q};
     for (int tail = 0; tail < 2; ++tail) {
-      if (want[tail] < kSmallestServed) continue;
+      if (want[tail] < kCumchnSmallestServed) continue;
       const double e = relative_error(got[tail], want[tail]);
       Worst& w = worst[band][deep][tail];
       ++w.count;
@@ -321,12 +287,13 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceGrid) {
         const Worst& w = worst[band][deep][tail];
         if (w.count == 0) continue;  // the table has no deep tails for every band
         const std::vector<double>& row = table.rows()[w.row];
-        const double tolerance = kBands[band].tolerance * (deep ? kDeepTailFactor : 1.0);
+        const double tolerance =
+            kCumchnBands[band].tolerance * (deep ? kCumchnDeepTailFactor : 1.0);
         std::printf("%-24s %-9s %s: max relative error %.3g at x %.17g df %g nonc %g\n",
-                    kBands[band].name, deep ? "deep tail" : "grid", tail == 0 ? "p" : "q", w.error,
-                    row[cx], row[cdf], row[cn]);
+                    kCumchnBands[band].name, deep ? "deep tail" : "grid", tail == 0 ? "p" : "q",
+                    w.error, row[cx], row[cdf], row[cn]);
         EXPECT_LE(w.error, tolerance)
-            << kBands[band].name << (deep ? " deep" : " grid") << (tail == 0 ? " p" : " q")
+            << kCumchnBands[band].name << (deep ? " deep" : " grid") << (tail == 0 ? " p" : " q")
             << " at " << describe(row[cx], row[cdf], row[cn]);
       }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -14,32 +15,14 @@ namespace {
 using dravic_test::last_place;
 using dravic_test::ulp_distance;
 
-constexpr double kUntouched = 12345.678;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Pair {
-  double p;
-  double q;
-};
-
-Pair gam(double x, double a) {
-  Pair r{-1.0, kUntouched};
-  cumgam_(&x, &a, &r.p, &r.q);
-  return r;
-}
-
-Pair chi(double x, double df) {
-  Pair r{-1.0, kUntouched};
-  cumchi_(&x, &df, &r.p, &r.q);
-  return r;
-}
-
-Pair ratio(double a, double x, int acc_ind) {
-  Pair r{-1.0, kUntouched};
-  gratio_(&a, &x, &r.p, &r.q, &acc_ind);
-  return r;
-}
+using dravic_test::kUntouched;
+using dravic_test::Pair;
+Pair gam(double x, double a) { return dravic_test::cumgam(x, a); }
+Pair chi(double x, double df) { return dravic_test::cumchi(x, df); }
+Pair ratio(double a, double x, int acc_ind) { return dravic_test::gratio(a, x, acc_ind); }
 
 TEST(CumulativeCentral, ChiSquareWithTwoDegreesIsTheExponential) {
   const Pair r = chi(2.0, 2.0);
@@ -92,8 +75,8 @@ TEST(CumulativeCentral, SubnormalBoundKeepsItsProbability) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x = " << c.x << ", df = " << c.df);
     const Pair r = chi(c.x, c.df);
-    EXPECT_LE(dravic_test::relative_error(r.p, c.p), 1e-13);
-    EXPECT_LE(dravic_test::relative_error(r.q, c.q), 1e-13);
+    EXPECT_LE(dravic_test::relative_error(r.p, c.p), dravic_test::kCentralRelativeTolerance);
+    EXPECT_LE(dravic_test::relative_error(r.q, c.q), dravic_test::kCentralRelativeTolerance);
   }
 }
 

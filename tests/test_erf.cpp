@@ -6,45 +6,27 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
 
+using dravic_test::erf_of;
+using dravic_test::erfc_of;
 using dravic_test::last_place;
 using dravic_test::relative_error;
 using dravic_test::ulp_distance;
 
-double erfc_of(int scaled, double x) { return erfc1_(&scaled, &x); }
-double erf_of(double x) { return erf_(&x); }
-
 TEST(Erf, QuotedValues) {
-  struct Case {
-    double x;
-    double expected;
-  };
-  const Case cases[] = {
-      {1.0, 0.8427007929497148},
-      {2.0, 0.9953222650189527},
-      {5.0, 0.9999999999984626},
-  };
-  for (const Case& c : cases) {
+  for (const dravic_test::Quoted& c : dravic_test::kQuotedValues) {
+    if (!dravic_test::quotes(c, "erf_")) continue;
     SCOPED_TRACE(c.x);
     EXPECT_LE(ulp_distance(erf_of(c.x), c.expected), last_place(1));
   }
 }
 
 TEST(Erfc1, QuotedValues) {
-  struct Case {
-    int scaled;
-    double x;
-    double expected;
-  };
-  const Case cases[] = {
-      {0, 1.0, 0.15729920705028516},   {0, 20.0, 5.395865611607898e-176},
-      {0, -1.0, 1.8427007929497148},   {1, 1.0, 0.4275835761558071},
-      {1, 20.0, 0.028174348741051302}, {1, -1.0, 5.008980080762283},
-  };
-  for (const Case& c : cases) {
+  for (const dravic_test::QuotedErfc& c : dravic_test::kQuotedErfc) {
     SCOPED_TRACE(testing::Message() << "scaled " << c.scaled << " x " << c.x);
     EXPECT_LE(ulp_distance(erfc_of(c.scaled, c.x), c.expected), last_place(1));
   }

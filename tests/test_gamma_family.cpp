@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -15,41 +16,17 @@ using dravic_test::last_place;
 using dravic_test::relative_error;
 using dravic_test::ulp_distance;
 
-double gamma_of(double a) { return gamma_(&a); }
-double gam1_of(double a) { return gam1_(&a); }
-double alngam_of(double x) { return alngam_(&x); }
-
-struct Quoted {
-  const char* routine;
-  double (*f)(double);
-  double x;
-  double expected;
-};
+using dravic_test::alngam_of;
+using dravic_test::gam1_of;
+using dravic_test::gamma_of;
 
 TEST(GammaFamily, QuotedValues) {
-  const Quoted cases[] = {
-      {"gamma", gamma_of, 0.5, 1.7724538509055228},
-      {"gamma", gamma_of, 5.0, 24.0},
-      {"gamma", gamma_of, 10.5, 1133278.3889487898},
-      {"gamma", gamma_of, 15.0, 87178291199.99985},
-      {"gamma", gamma_of, 100.0, 9.332621544394934e155},
-      {"gamma", gamma_of, -0.5, -3.5449077018110455},
-      {"gamma", gamma_of, -15.5, 6.053166840058618e-13},
-      {"gamma", gamma_of, 171.6, 1.5858969096672583e308},
-      {"gam1", gam1_of, -0.5, -0.43581041645224383},
-      {"gam1", gam1_of, 0.5, 0.12837916709551264},
-      {"gam1", gam1_of, 1.5, -0.24774722193632487},
-      {"alngam", alngam_of, 0.5, 0.5723649429247027},
-      {"alngam", alngam_of, 3.0, 0.6931471805599475},
-      {"alngam", alngam_of, 10.0, 12.80182748008147},
-      {"alngam", alngam_of, 100.0, 359.13420536957545},
-      // LG1/LG2 gives Gamma(2) as 1.0000000000000044, so not 0.
-      {"alngam", alngam_of, 1.0, 4.440892098500617e-15},
-      {"alngam", alngam_of, 2.0, 4.440892098500617e-15},
-  };
-  for (const Quoted& c : cases) {
+  for (const dravic_test::Quoted& c : dravic_test::kQuotedValues) {
+    if (!dravic_test::quotes(c, "gamma_") && !dravic_test::quotes(c, "gam1_") &&
+        !dravic_test::quotes(c, "alngam_"))
+      continue;
     SCOPED_TRACE(testing::Message() << c.routine << "(" << c.x << ")");
-    EXPECT_LE(ulp_distance(c.f(c.x), c.expected), last_place(1));
+    EXPECT_LE(ulp_distance(dravic_test::wrapper_of(c.routine)(c.x), c.expected), last_place(1));
   }
 }
 

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "dravic.h"
-#include "gratio_levels.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -22,19 +22,13 @@ using dravic_test::ulp_distance;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kUntouched = 12345.678;  // what the caller had stored in q
-
-struct Pair {
-  double p;
-  double q;
-};
+using dravic_test::kUntouched;
+using dravic_test::Pair;
 
 bool same_bits(double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; }
 
 Pair call(double a, double x, int acc_ind, double q_before = kUntouched) {
-  Pair r{-1.0, q_before};
-  gratio_(&a, &x, &r.p, &r.q, &acc_ind);
-  return r;
+  return dravic_test::gratio(a, x, acc_ind, q_before);
 }
 
 // Values of the uniform expansion known to 14 digits, and level-3 P(10, 10).

@@ -2,7 +2,8 @@
 // tests/data/gratio.csv (tools/reference_gratio.py): shapes from 1e-10 to
 // 1e10, arguments from 0 to 1000 a, both sides of every boundary of the
 // region map. Every row is checked at every level against that level's
-// tolerance for p and for q (gratio_levels.h). The test also prints, per level and per
+// tolerance for p and for q (test_support.h), and for a pair that stays in
+// [0, 1] with p + q = 1 to rounding. The test also prints, per level and per
 // method (as the reference labels it), the largest absolute error and the
 // largest relative error of the ratio that the method computes directly.
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <map>
 
 #include "dravic.h"
-#include "gratio_levels.h"
 #include "test_support.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct MethodErrors {
   double worst_x = 0.0;
 };
 
-TEST(GratioAccuracy, EveryLevelWithinItsToleranceOverTheReferenceGrid) {
+TEST(GratioAccuracy, EveryLevelWithinItsToleranceAndComplementaryOverTheReferenceGrid) {
   const ReferenceTable table("gratio.csv");
   ASSERT_GT(table.size(), 0u);
   const std::size_t ca = table.column("a");
@@ -57,6 +57,10 @@ TEST(GratioAccuracy, EveryLevelWithinItsToleranceOverTheReferenceGrid) {
       const double tolerance = gratio_tolerance(level, row[cf]);
       EXPECT_LE(err, tolerance) << "a = " << a << ", x = " << x << ": p = " << p << " (want "
                                 << row[cp] << "), q = " << q << " (want " << row[cq] << ")";
+      // The complement is formed so that the pair never leaves [0, 1].
+      EXPECT_TRUE(p >= 0.0 && p <= 1.0 && q >= 0.0 && q <= 1.0 &&
+                  std::fabs((p + q) - 1.0) <= 2.3e-16)
+          << "a = " << a << ", x = " << x << ": p = " << p << ", q = " << q;
       const bool q_direct = row[cd] != 0.0;  // exact: the label is 0 or 1
       const double rel = q_direct ? relative_error(q, row[cq]) : relative_error(p, row[cp]);
       MethodErrors& m = by_method[static_cast<int>(row[cm])];
@@ -72,30 +76,6 @@ TEST(GratioAccuracy, EveryLevelWithinItsToleranceOverTheReferenceGrid) {
     for (const auto& [method, m] : by_method) {
       std::printf("  %4d %5d %10.3g %10.3g (%.17g, %.17g)\n", method, m.rows, m.max_abs,
                   m.max_rel_direct, m.worst_a, m.worst_x);
-    }
-  }
-}
-
-// p + q = 1 to rounding wherever a ratio is computed, and the complement is
-// formed so that the pair never leaves [0, 1].
-TEST(GratioAccuracy, PairIsComplementaryOverTheReferenceGrid) {
-  const ReferenceTable table("gratio.csv");
-  const std::size_t ca = table.column("a");
-  const std::size_t cx = table.column("x");
-  for (const GratioLevel& level : kGratioLevels) {
-    for (const auto& row : table.rows()) {
-      const double a = row[ca];
-      const double x = row[cx];
-      double p = -1.0;
-      double q = -1.0;
-      gratio_(&a, &x, &p, &q, &level.acc_ind);
-      SCOPED_TRACE(testing::Message()
-                   << "acc_ind " << level.acc_ind << ", a = " << a << ", x = " << x);
-      EXPECT_GE(p, 0.0);
-      EXPECT_LE(p, 1.0);
-      EXPECT_GE(q, 0.0);
-      EXPECT_LE(q, 1.0);
-      EXPECT_LE(std::fabs((p + q) - 1.0), 2.3e-16);
     }
   }
 }

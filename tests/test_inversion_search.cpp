@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -17,8 +18,8 @@ namespace {
 using dravic_test::last_place;
 using dravic_test::ulp_distance;
 
-constexpr double kUntouched = -12345.0;
-constexpr int kUntouchedFlag = -7;
+using dravic_test::kUntouched;
+using dravic_test::kUntouchedFlag;
 
 using Function = double (*)(double);
 

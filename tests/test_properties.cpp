@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -38,19 +39,11 @@ class Stream {
   std::uint64_t state_;
 };
 
-struct Pair {
-  double p, q;
-};
+using dravic_test::cumchn;
+using dravic_test::Pair;
 
-Pair cumchn(double x, double df, double nonc) {
-  Pair r{};
-  cumchn_(&x, &df, &nonc, &r.p, &r.q);
-  return r;
-}
-
-// The relative accuracy of each tail by noncentrality band, as dravic.h
-// states it.
-double accuracy(double nonc) { return nonc <= 100 ? 1e-13 : (nonc <= 1e4 ? 2e-11 : 2e-9); }
+// The relative accuracy of each tail (test_support.h).
+using dravic_test::cumchn_tolerance;
 
 struct Point {
   double x, df, nonc;
@@ -88,7 +81,7 @@ TEST(Properties, CumchnIsMonotoneInEachArgument) {
     if (which == 2) b.nonc *= factor;
     const Pair ra = cumchn(a.x, a.df, a.nonc);
     const Pair rb = cumchn(b.x, b.df, b.nonc);
-    const double slack = 4.0 * accuracy(b.nonc);
+    const double slack = 4.0 * cumchn_tolerance(b.nonc, b.df);
     SCOPED_TRACE(describe(a) + " raised argument " + std::to_string(which) + " by " +
                  std::to_string(factor));
     if (which == 0) {
@@ -180,7 +173,7 @@ TEST(Properties, EachTailMatchesItsOwnSideOfTheMixture) {
         SCOPED_TRACE(describe({x, df, nonc}));
         for (int tail = 0; tail < 2; ++tail) {
           if (ref[tail] < 1e-280) continue;
-          EXPECT_LE(relative_error(got[tail], ref[tail]), 2.0 * accuracy(nonc))
+          EXPECT_LE(relative_error(got[tail], ref[tail]), 2.0 * cumchn_tolerance(nonc, df))
               << (tail == 0 ? "p " : "q ") << got[tail] << " reference " << ref[tail];
         }
       }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -14,25 +15,14 @@ using dravic_test::last_place;
 using dravic_test::relative_error;
 using dravic_test::ulp_distance;
 
-double rexp_of(double x) { return rexp_(&x); }
-double rlog_of(double x) { return rlog_(&x); }
+using dravic_test::rexp_of;
+using dravic_test::rlog_of;
 
 TEST(Residuals, QuotedValues) {
-  struct Case {
-    const char* routine;
-    double (*f)(double);
-    double x;
-    double expected;
-  };
-  const Case cases[] = {
-      {"rexp", rexp_of, 0.001, 0.0010005001667083417}, {"rexp", rexp_of, 0.15, 0.1618342427282831},
-      {"rexp", rexp_of, -0.15, -0.1392920235749422},   {"rexp", rexp_of, 1.0, 1.718281828459045},
-      {"rlog", rlog_of, 0.5, 0.1931471805599453},      {"rlog", rlog_of, 0.7, 0.0566749439387324},
-      {"rlog", rlog_of, 1.3, 0.03763573553250897},     {"rlog", rlog_of, 2.0, 0.3068528194400547},
-  };
-  for (const Case& c : cases) {
+  for (const dravic_test::Quoted& c : dravic_test::kQuotedValues) {
+    if (!dravic_test::quotes(c, "rexp_") && !dravic_test::quotes(c, "rlog_")) continue;
     SCOPED_TRACE(testing::Message() << c.routine << "(" << c.x << ")");
-    EXPECT_LE(ulp_distance(c.f(c.x), c.expected), last_place(1));
+    EXPECT_LE(ulp_distance(dravic_test::wrapper_of(c.routine)(c.x), c.expected), last_place(1));
   }
 }
 

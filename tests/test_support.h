@@ -1,9 +1,13 @@
-// Shared helpers of the test suite: distances in units in the last place,
-// and the reader of the committed high-precision reference tables.
+// Shared helpers of the test suite: the accuracy bounds that every test,
+// fuzz target and document quoting a bound uses (one table, equal to the
+// accuracy that include/dravic.h states), distances in units in the last
+// place, and the reader of the committed high-precision reference tables.
 #ifndef DRAVIC_TESTS_TEST_SUPPORT_H
 #define DRAVIC_TESTS_TEST_SUPPORT_H
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,119 @@
 #include <vector>
 
 namespace dravic_test {
+
+// ---------------------------------------------------------------------------
+// Accuracy bounds
+// ---------------------------------------------------------------------------
+
+// The relative accuracy of each tail of cumchn_ (p and q, each where its true
+// value is at least kCumchnSmallestServed), by noncentrality and degrees of
+// freedom, between the 1e-12 quantiles of each tail: the numbers that
+// include/dravic.h and README.md state. The centre weight
+// exp(m ln lambda - lambda - ln Gamma(m + 1)) and the centre term
+// exp(d ln y - y - ln Gamma(d + 1)) round like their largest part, so the
+// error grows with lambda and, for large df, with d ln y.
+struct CumchnBand {
+  double nonc_up_to;
+  double df_up_to;
+  double tolerance;
+  const char* name;
+};
+inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+// clang-format off
+inline constexpr std::array<CumchnBand, 4> kCumchnBands = {{
+    {100.0, 100.0,      1e-13,   "nonc <= 100, df <= 100"},
+    {100.0, kUnbounded, 2.5e-13, "nonc <= 100, df > 100"},
+    {1e4,   kUnbounded, 2e-11,   "100 < nonc <= 1e4"},
+    {1e6,   kUnbounded, 3e-9,    "1e4 < nonc <= 1e6"},
+}};
+// clang-format on
+// Beyond the 1e-12 quantiles the lower tail loses about 1.1e-16 times the
+// magnitude of the centre term's exponent; the deep-tail rows of the
+// reference (values from 1e-30 to 1e-290) are held to this many times their
+// band's tolerance.
+inline constexpr double kCumchnDeepTailFactor = 5.0;
+inline constexpr double kCumchnSmallestServed = 1e-300;
+
+// The band of (nonc, df); the last band for any larger nonc.
+inline std::size_t cumchn_band(double nonc, double df) {
+  std::size_t b = 0;
+  while (b + 1 < kCumchnBands.size() &&
+         (nonc > kCumchnBands[b].nonc_up_to || df > kCumchnBands[b].df_up_to))
+    ++b;
+  return b;
+}
+
+// The tolerance of (nonc, df). Beyond the last band, where nothing is
+// promised, it grows in proportion to nonc (the centre weight's exponent
+// loses digits to cancellation in proportion to its size).
+inline double cumchn_tolerance(double nonc, double df) {
+  const CumchnBand& band = kCumchnBands[cumchn_band(nonc, df)];
+  return nonc > band.nonc_up_to ? band.tolerance * (nonc / band.nonc_up_to) : band.tolerance;
+}
+
+// The accuracy each level of gratio_ is held to (include/dravic.h: about 14,
+// 6 and 3 significant digits), as an absolute tolerance for p and for q.
+// Level 3's continued fraction stops at 5e-4 relative. On top of that, P
+// moves by eps * front when x moves by one rounding (front =
+// x^a e^-x / Gamma(a), x times the density, a column of the reference
+// table), and the large-shape methods start from the rounded x/a, so for a
+// near x and large a the conditioning term dominates.
+struct GratioLevel {
+  int acc_ind;
+  double abs_tolerance;  // for p and for q
+  const char* method_column;
+  const char* direct_column;
+};
+// clang-format off
+inline constexpr std::array<GratioLevel, 3> kGratioLevels = {{
+    {0, 5e-14, "method_1", "direct_1"},
+    {1, 2e-7,  "method_2", "direct_2"},
+    {2, 6e-5,  "method_3", "direct_3"},
+}};
+// clang-format on
+// Roundings of x (units of eps * front) allowed on top of the tolerance.
+inline constexpr double kConditioningRoundings = 2.0;
+inline constexpr double kDoubleEps = 2.220446049250313e-16;
+
+inline double gratio_tolerance(const GratioLevel& level, double front) {
+  return level.abs_tolerance + kConditioningRoundings * kDoubleEps * front;
+}
+
+// The central cumulatives (cumgam_, cumchi_) at full accuracy, relative, at
+// quoted values away from the far tails.
+inline constexpr double kCentralRelativeTolerance = 1e-13;
+
+// The elementary special functions over tests/data/special.csv: an error of
+// at most rel |ref| + abs (rel times the smallest normal number where the
+// reference is subnormal). The bounds are those of the approximations:
+// - erfc and its scaled form lose relative accuracy as |x| grows because
+//   exp(-x^2) is taken of the rounded square (error about x^2 * 1.1e-16);
+// - gamma's Stirling branch loses the same way through exp(w), w up to 709;
+// - ln Gamma's reduction reproduces Gamma(2) only as 1.0000000000000044, an
+//   absolute error of 4.4e-15 next to the zeros at 1 and 2.
+struct SpecialBound {
+  int routine;  // the id in tests/data/special.csv
+  const char* name;
+  double rel;  // relative bound
+  double abs;  // absolute allowance next to zeros of the function
+};
+// clang-format off
+inline constexpr std::array<SpecialBound, 8> kSpecialBounds = {{
+    {1, "erf",         1.5e-15, 0.0},
+    {2, "erfc",        7.5e-14, 0.0},
+    {3, "erfc scaled", 8.0e-14, 0.0},
+    {4, "gamma",       2.0e-13, 0.0},
+    {5, "gam1",        4.0e-15, 0.0},
+    {6, "alngam",      1.0e-15, 6.0e-15},
+    {7, "rexp",        6.0e-16, 0.0},
+    {8, "rlog",        1.5e-15, 0.0},
+}};
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// Distances
+// ---------------------------------------------------------------------------
 
 // Builds whose intermediates are held wider than double (the x87 unit of a
 // 32-bit x86 build) round differently from the double-precision build, so a

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -106,37 +107,24 @@ TEST_F(WindowsLoader, MachineConstantsComeBackAsIntegersAndX87Doubles) {
   EXPECT_LE(ulp_distance(exparg(&zero), 709.7756150662599), last_place(0));
 }
 
-// One call of each double-valued special function through its pointer, at
-// points where the mathematical value is known; a routine bound to the wrong
-// name or a result lost on the way back is far outside the tolerance.
+// Each double-valued special function through its pointer, at its quoted
+// values; a routine bound to the wrong name or a result lost on the way back
+// is far from the value.
 TEST_F(WindowsLoader, SpecialFunctionsReturnTheirValues) {
-  struct Case {
-    const char* name;
-    double x;
-    double expected;  // the mathematical value rounded to double (mpmath, 40 digits)
-  };
-  const Case cases[] = {
-      {"alngam_", 5.0, 3.1780538303479458},  // ln 24
-      {"erf_", 1.0, 0.8427007929497149},
-      {"gam1_", 0.5, 0.1283791670955126},  // 2/sqrt(pi) - 1
-      {"gamma_", 5.0, 24.0},
-      {"rexp_", 1.0, 1.7182818284590453},  // e - 1
-      {"rlog_", 2.0, 0.3068528194400547},  // 1 - ln 2
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto f = bind<DoubleOfDouble>(c.name);
+  for (const dravic_test::Quoted& c : dravic_test::kQuotedValues) {
+    SCOPED_TRACE(testing::Message() << c.routine << "(" << c.x << ")");
+    const auto f = bind<DoubleOfDouble>(c.routine);
     ASSERT_NE(f, nullptr);
-    EXPECT_LE(relative_error(f(&c.x), c.expected), 1e-14);
+    EXPECT_LE(ulp_distance(f(&c.x), c.expected), last_place(1));
   }
 
   const auto erfc1 = bind<Erfc1>("erfc1_");
   const auto revlpl = bind<Revlpl>("revlpl_");
   ASSERT_TRUE(erfc1 && revlpl);
-  const int unscaled = 0, scaled = 1;
-  const double one = 1.0;
-  EXPECT_LE(relative_error(erfc1(&unscaled, &one), 0.15729920705028513), 1e-14);
-  EXPECT_LE(relative_error(erfc1(&scaled, &one), 0.427583576155807), 1e-14);  // e erfc(1)
+  for (const dravic_test::QuotedErfc& c : dravic_test::kQuotedErfc) {
+    SCOPED_TRACE(testing::Message() << "erfc1_ scaled " << c.scaled << " x " << c.x);
+    EXPECT_LE(ulp_distance(erfc1(&c.scaled, &c.x), c.expected), last_place(1));
+  }
   const double coef[] = {1.0, 2.0, 3.0};
   const int n = 3;
   const double x = 2.0;
@@ -158,12 +146,12 @@ TEST_F(WindowsLoader, CumulativesWriteThroughTheirAddresses) {
 
   const double one = 1.0, two = 2.0, zero = 0.0;
   const int full_accuracy = 0;
-  struct Pair {
+  struct Result {
     const char* routine;
     double p = -1.0;
     double q = -1.0;
   };
-  Pair pairs[5] = {{"cumgam_"}, {"cumchi_"}, {"cumchn_"}, {"gratio_"}, {"cdfchn_"}};
+  Result pairs[5] = {{"cumgam_"}, {"cumchi_"}, {"cumchn_"}, {"gratio_"}, {"cdfchn_"}};
   cumgam(&one, &one, &pairs[0].p, &pairs[0].q);
   cumchi(&two, &two, &pairs[1].p, &pairs[1].q);
   cumchn(&two, &two, &zero, &pairs[2].p, &pairs[2].q);
@@ -175,10 +163,10 @@ TEST_F(WindowsLoader, CumulativesWriteThroughTheirAddresses) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(bound, -1.0);  // exact: untouched on success
 
-  for (const Pair& r : pairs) {
+  for (const Result& r : pairs) {
     SCOPED_TRACE(r.routine);
-    EXPECT_LE(relative_error(r.p, p_expected), 1e-13);
-    EXPECT_LE(relative_error(r.q, q_expected), 1e-13);
+    EXPECT_LE(relative_error(r.p, p_expected), dravic_test::kCentralRelativeTolerance);
+    EXPECT_LE(relative_error(r.q, q_expected), dravic_test::kCentralRelativeTolerance);
   }
 }
 

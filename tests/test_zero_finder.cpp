@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dravic.h"
+#include "test_calls.h"
 #include "test_support.h"
 
 namespace {
@@ -18,8 +19,8 @@ using dravic_test::last_place;
 using dravic_test::ulp_distance;
 
 // A value the routine never writes: outputs still holding it were left alone.
-constexpr double kUntouched = -12345.0;
-constexpr int kUntouchedFlag = -7;
+using dravic_test::kUntouched;
+using dravic_test::kUntouchedFlag;
 
 using Function = double (*)(double);
 
