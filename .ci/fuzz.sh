@@ -1,27 +1,23 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang (address, undefined and
-# float-cast-overflow sanitizers) and runs each one for a bounded time on its
-# committed seed corpus. A failure prints the input that caused it, as a file
+# Builds the libFuzzer targets of fuzz/ with clang (the fuzz preset, in
+# build/fuzz: address, undefined and float-cast-overflow sanitizers) and runs
+# each one for a bounded time on its committed seed corpus. A failure prints the input that caused it, as a file
 # and as hex, with the command that reproduces it; the script then goes on
 # with the other targets and fails at the end.
 #
 # Settings (environment):
 #   DRAVIC_FUZZ_SECONDS  time per target, default 60
 #   DRAVIC_FUZZ_TARGETS  space-separated subset of targets, default all
-#   DRAVIC_FUZZ_BUILD    build directory, default build/fuzz
+#   DRAVIC_JOBS          parallel compile jobs, default every core
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh core fuzz
-
 seconds=${DRAVIC_FUZZ_SECONDS:-60}
-build=${DRAVIC_FUZZ_BUILD:-build/fuzz}
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -le 4 ] || jobs=4
+build=build/fuzz
+jobs=${DRAVIC_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DDRAVIC_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 
 targets=${DRAVIC_FUZZ_TARGETS:-$(ls fuzz/corpus)}
 work=$(mktemp -d)
@@ -32,12 +28,12 @@ for target in $targets; do
   echo "--- $target (${seconds}s)"
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   log="$work/$target/log"
-  # One cdfchn_ search near nonc = 2^32 takes seconds under the sanitizers
-  # (9 s at the worst measured), so its inputs get 60 s, the others 10 s.
+  # One cdfchn_ search near nonc = 2^32 sums millions of terms some hundred
+  # times, seconds under the sanitizers, so its inputs get 60 s, the others 10 s.
   timeout=10
   [ "$target" != cdfchn_fuzz ] || timeout=60
   # New inputs go to the scratch corpus; the committed seeds are only read.
-  if "$build/$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
+  if "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" \
       "$work/$target/corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" || true
@@ -52,7 +48,7 @@ for target in $targets; do
     echo "failing input ($(wc -c <"$input") bytes), saved as $saved; hex:"
     od -An -tx1 -v "$input" | tr -d ' \n' | fold -w 64
     echo
-    echo "reproduce: $build/$target $saved"
+    echo "reproduce: $build/fuzz/$target $saved"
     echo "  (DRAVIC_FUZZ_TRACE=1 in front prints a solver conversation step by step;"
     echo "   from hex: echo HEX | xxd -r -p > input)"
   done

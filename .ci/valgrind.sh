@@ -5,27 +5,24 @@
 #
 # Usage: .ci/valgrind.sh [build-dir]
 #   With a build directory (a configured and built tree, e.g. build/release),
-#   its tests are run; without one, a release build with debug information
-#   is made in build/valgrind first.
+#   its tests are run; without one, the valgrind preset (release with debug
+#   information) is built in build/valgrind first.
 # The consumers test (it configures and builds other projects) is left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh core valgrind
-
+jobs=${DRAVIC_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=${1:-}
 if [ -z "$build" ]; then
   build=build/valgrind
-  jobs=$(nproc 2>/dev/null || echo 2)
-  [ "$jobs" -le 4 ] || jobs=4
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIC_WERROR=ON >/dev/null
-  cmake --build "$build" -j "$jobs"
+  cmake --preset valgrind >/dev/null
+  cmake --build --preset valgrind -j "$jobs"
 fi
 [ -f "$build/CTestTestfile.cmake" ] || { echo "no test tree in $build" >&2; exit 2; }
 
 rm -f "$build"/Testing/Temporary/MemoryChecker.*.log
 status=0
-ctest --test-dir "$build" -T memcheck -E '^consumers$' --output-on-failure \
+ctest --test-dir "$build" -T memcheck -E '^consumers$' --output-on-failure -j "$jobs" \
   --overwrite MemoryCheckCommand="$(command -v valgrind)" \
   --overwrite "MemoryCheckCommandOptions=--error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all --track-origins=yes" \
   || status=$?

@@ -55,4 +55,5 @@ if(DRAVIC_BUILD_TESTS AND DRAVIC_PE_PYTHON)
   enable_testing()
   add_test(NAME pe_check COMMAND ${DRAVIC_PE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/check_pe.py
                                  $<TARGET_FILE:dravic> --objects $<TARGET_OBJECTS:dravic>)
+  set_tests_properties(pe_check PROPERTIES TIMEOUT ${DRAVIC_TEST_TIMEOUT})
 endif()

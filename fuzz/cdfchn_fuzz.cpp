@@ -15,10 +15,10 @@
 //
 // An input is one call: cdfchn_ keeps no state between calls, and one search
 // near the top of the noncentrality range (nonc near 2^32, a subnormal
-// target) evaluates sums of millions of terms some hundred times: 9 s under
-// the sanitizers at the worst measured (a df search for p = 5e-324). So an
-// input's time is that of one call, and the CI step gives this target a
-// timeout of 60 s instead of 10.
+// target, such as a df search for p = 5e-324) evaluates sums of millions of
+// terms some hundred times, seconds under the sanitizers. So an input's time
+// is that of one call, and the CI step gives this target a timeout of 60 s
+// instead of 10.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

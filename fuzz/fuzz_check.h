@@ -35,7 +35,7 @@ constexpr double kSentinel = -1234.5;
 constexpr int kIntSentinel = -424242;
 
 // Prints a step of a conversation when DRAVIC_FUZZ_TRACE is set, to read a
-// reproducer's story: DRAVIC_FUZZ_TRACE=1 build-fuzz/zror_fuzz crash-file
+// reproducer's story: DRAVIC_FUZZ_TRACE=1 build/fuzz/fuzz/zror_fuzz crash-file
 inline bool tracing() {
   static const bool on = std::getenv("DRAVIC_FUZZ_TRACE") != nullptr;
   return on;

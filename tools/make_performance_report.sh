@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Regenerates docs/performance.md and its figure from a fresh run: builds the
-# library and the benchmarks in release mode, runs the benchmark binary (a
+# library and the benchmarks with the bench preset (release, in build/bench),
+# runs the benchmark binary (a
 # few minutes) and the accuracy report, draws the figure with R and writes
 # the page. The raw outputs stay in the build directory (report/).
 #
-# Usage: tools/make_performance_report.sh   (build directory: build-bench,
-#        or $DRAVIC_BENCH_BUILD_DIR; extra arguments go to dravic_bench)
+# Usage: tools/make_performance_report.sh   (extra arguments go to dravic_bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${DRAVIC_BENCH_BUILD_DIR:-$root/build-bench}
+build=$root/build/bench
 raw=$build/report
 mkdir -p "$raw" "$root/docs/figures"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRAVIC_BUILD_BENCH=ON \
-  -DDRAVIC_BUILD_TESTS=OFF -DDRAVIC_BUILD_CLI=OFF >"$raw/cmake.log"
-cmake --build "$build" --target dravic_bench dravic_accuracy -j"$(nproc)" >"$raw/build.log"
+(cd "$root" && cmake --preset bench) >"$raw/cmake.log"
+(cd "$root" && cmake --build --preset bench -j"$(nproc)") >"$raw/build.log"
 
 echo "running the benchmarks (a few minutes)..."
 "$build/bench/dravic_bench" --benchmark_out="$raw/bench.json" --benchmark_out_format=json "$@" \
