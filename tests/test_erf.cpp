@@ -73,6 +73,21 @@ TEST(Erfc1, SaturationAndUnderflow) {
   EXPECT_LT(relative_error(tiny, 1.0885e-309), 1e-4);
 }
 
+// The zero cut-off to the last place: erfc is nonzero up to the largest x
+// whose rounded square is at most -exparg(1), and exactly 0 from the next
+// double on. (At this x the exact square lies on the same side as the
+// rounded one, so a build that keeps x * x unrounded decides the same.)
+TEST(Erfc1, ZeroCutOffIsExact) {
+  const int lower = 1;
+  const double limit = -exparg_(&lower);
+  double last = std::sqrt(limit);
+  while (last * last <= limit) last = std::nextafter(last, HUGE_VAL);
+  while (last * last > limit) last = std::nextafter(last, 0.0);
+  const double first_zero = std::nextafter(last, HUGE_VAL);
+  EXPECT_GT(erfc_of(0, last), 0.0);
+  EXPECT_EQ(erfc_of(0, first_zero), 0.0);  // exact: the cut-off returns 0
+}
+
 TEST(Erfc1, ScaledTails) {
   // Right: approaches 1/(x sqrt(pi)), finite even at 1e300.
   for (double x : {1e8, 1e300}) {

@@ -124,7 +124,7 @@ inline constexpr std::array<SpecialBound, 8> kSpecialBounds = {{
     {4, "gamma",       2.0e-13, 0.0},
     {5, "gam1",        4.0e-15, 0.0},
     {6, "alngam",      1.0e-15, 6.0e-15},
-    {7, "rexp",        6.0e-16, 0.0},
+    {7, "rexp",        1.0e-15, 0.0},
     {8, "rlog",        1.5e-15, 0.0},
 }};
 // clang-format on

@@ -7,13 +7,22 @@ at 50 significant digits and printed to 20 digits (strtod then gives the
 correctly rounded double). Arguments are doubles written with repr, so they
 round-trip exactly.
 
+Every seam of a routine (a threshold where its method or its special case
+changes) gets points just either side of it, from one unit in the last
+place to 2% away, so that a seam moved or a cut-off drifted fails the
+accuracy test. The unscaled erfc is exactly 0 by its contract once x^2 (as a
+double product) exceeds 708.3893345680835, where erfc(x) leaves the normal
+range; its reference there is that 0.
+
 Routine ids:
   1 erf(x)                 2 erfc(x)               3 exp(x^2) erfc(x)
   4 Gamma(a)               5 1/Gamma(a + 1) - 1    6 ln Gamma(x)
   7 exp(x) - 1             8 x - 1 - ln(x)
 
-Run from the repository root: tools/reference_special.py
+Run from the repository root with Debian's python3-mpmath:
+/usr/bin/python3 tools/reference_special.py
 """
+import math
 import os
 import random
 
@@ -39,6 +48,46 @@ def jitter(values, n):
     return values + [random.uniform(lo, hi) for _ in range(n)]
 
 
+# The seams of each routine (see the header comment of each source).
+ERFC_ZERO_SQUARE = 708.3893345680835  # -exparg(1)
+SEAMS = {
+    1: [0.5, 4.0, 5.8],                           # erf: small, middle, tail, saturation
+    2: [-5.6, 0.5, 4.0, math.sqrt(ERFC_ZERO_SQUARE)],  # erfc: saturation, ranges, zero
+    3: [-5.6, 0.5, 4.0],                          # scaled erfc
+    4: [15.0],                                    # gamma: recurrence / Stirling
+    5: [0.5],                                     # gam1: t = a / t = a - 1
+    6: [2.0, 6.0],                                # alngam: reduction, Stirling
+    7: [0.15],                                    # rexp: rational / exp
+    8: [0.61, 0.82, 1.18, 1.57],                  # rlog: direct, scalings, series
+}
+# Both signs of these routines' seams are seams (they depend on |x|); erfc's
+# range seams 0.5 and 4 too.
+SYMMETRIC = {1, 3, 4, 7}
+
+
+def around(seam):
+    """Doubles just either side of a seam: 1 and 2 ulps, then relative
+    steps from 1e-12 to 2e-2."""
+    out = [seam]
+    for direction in (-math.inf, math.inf):
+        x = seam
+        for _ in range(2):
+            x = math.nextafter(x, direction)
+            out.append(x)
+    for d in (1e-12, 1e-9, 1e-6, 1e-4, 5e-4, 1e-3, 5e-3, 2e-2):
+        out += [seam * (1 - d), seam * (1 + d)]
+    return out
+
+
+def seam_points(routine):
+    points = []
+    for seam in SEAMS[routine]:
+        points += around(seam)
+        if routine in SYMMETRIC or (routine == 2 and seam in (0.5, 4.0)):
+            points += [-v for v in around(seam)]
+    return points
+
+
 def grids():
     g = {}
     small = log_spaced(1e-300, 0.5, 40)
@@ -61,6 +110,12 @@ def grids():
                       + log_spaced(3.0, 1e300, 30)
                       + [1.0 + v for v in log_spaced(1e-12, 1e-2, 20)]
                       + [1.0 - v for v in log_spaced(1e-12, 1e-2, 20)]))
+    # rexp's rational form is meant for |x| <= 0.15 only: beyond it, up to
+    # twice the seam, its error exceeds the bound, so a moved seam shows.
+    g[7] += uniform(0.15, 0.3, 30) + [-v for v in uniform(0.15, 0.3, 30)]
+    for routine in g:
+        g[routine] = sorted(set(g[routine] + seam_points(routine)))
+    g[4] = [v for v in g[4] if not (v < 0 and v == round(v))]  # the poles of gamma
     return g
 
 
@@ -69,6 +124,8 @@ def reference(routine, x):
     if routine == 1:
         return mpmath.erf(x)
     if routine == 2:
+        if x > 0 and float(x) * float(x) > ERFC_ZERO_SQUARE:
+            return mpf(0)
         return mpmath.erfc(x)
     if routine == 3:
         if x >= 1e8:
