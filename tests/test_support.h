@@ -135,11 +135,10 @@ inline constexpr std::array<SpecialBound, 8> kSpecialBounds = {{
 
 // Builds whose intermediates are held wider than double (the x87 unit of a
 // 32-bit x86 build) round differently from the double-precision build, so a
-// check to the last place there allows this many units instead. Measured on
-// the 32-bit x86 build (gcc -m32, x87, named doubles rounded by
-// -ffloat-store) against the double-precision build over 12 000 arguments of
-// every routine: at most 16 units (a far tail of cumchn_), gamma, erfc,
-// gam1, rlog and the inversions at most 3, most results identical.
+// check to the last place there allows this many units instead: expressions
+// evaluated in extended precision round once instead of at every step, which
+// moves a result by a few units, and by more where a long sum (a far tail of
+// cumchn_) carries the difference along.
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
 inline constexpr std::uint64_t kWideIntermediateUlps = 64;
 #else

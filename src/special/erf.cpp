@@ -20,10 +20,9 @@
 // top by (x^2 bot) with t = 1/x^2, erfc1 squares v = 1/x and divides top t
 // by bot. The results differ only in rounding.
 //
-// Accuracy (measured against 50-digit values): erf within 1.2e-15 relative
-// (largest just above 0.5); erfc1, plain or scaled, within 6e-14 relative
-// where it stays normal (largest near |x| = 24.6 and -26.6), the loss
-// growing with x^2 because exp is taken of the rounded square.
+// Accuracy: see beside each table. The bounds the tests hold each routine to
+// are in tests/test_support.h; the errors found on the reference grid are
+// printed by test_special_accuracy and reported by bench/dravic_accuracy.
 // A NaN argument takes the small range (every range test is "above") and
 // gives NaN.
 #include "special/erf.h"
@@ -38,7 +37,8 @@ namespace dravic {
 namespace {
 
 // clang-format off
-// Small range |x| <= 0.5: numerator and denominator in t = x^2.
+// Small range |x| <= 0.5: numerator and denominator in t = x^2. The quotient
+// holds erf to a few units in the last place.
 constexpr std::array<double, 5> kN1 = {
     7.7105849500132e-05, -0.00133733772997339, 0.0323076579225834,
     0.0479137145607681, 0.128379167095513};
@@ -46,6 +46,9 @@ constexpr std::array<double, 3> kD1 = {
     0.00301048631703895, 0.0538971687740286, 0.375795757275549};
 
 // Middle range 0.5 < |x| <= 4: exp(x^2) erfc(|x|) as a quotient in |x|.
+// Unscaled, erfc = exp(-x^2) times the quotient, so from here on its error
+// also holds the rounding of x^2 magnified by exp: about x^2 units of 1.1e-16
+// relative, growing towards the zero cut-off (x^2 near 708).
 constexpr std::array<double, 8> kN2 = {
     -1.36864857382717e-07, 0.564195517478974, 7.21175825088309,
     43.1622272220567, 152.98928504694, 339.320816734344,
@@ -55,7 +58,8 @@ constexpr std::array<double, 8> kD2 = {
     638.980264465631, 931.35409485061, 790.950925327898,
     300.459260956983};
 
-// Tail |x| > 4: correction to 1/sqrt(pi) in t = 1/x^2.
+// Tail |x| > 4: correction to 1/sqrt(pi) in t = 1/x^2; the scaled form for
+// x < 0, 2 exp(x^2) minus the quotient, loses the same way.
 constexpr std::array<double, 5> kN3 = {
     2.10144126479064, 26.2370141675169, 21.3688200555087,
     4.6580782871847, 0.282094791773523};

@@ -16,9 +16,11 @@
 //   (infinities included), where ln Gamma exceeds 0.99999 exparg(0)
 //   (a above about 171.62; the reflected result below about -171.62 is taken
 //   as 0), and where the reciprocal guard fires (|a| near 1e-310).
-//   Accuracy (measured against 50-digit values): within 2e-13 relative,
-//   the largest errors (1.8e-13) near |a| = 167 where exp(w) magnifies the
-//   rounding of w; within 6e-15 for |a| < 15.
+//   Accuracy: the rational T1/T2 holds Gamma(1 + x) to a few units in the
+//   last place, and the recurrence adds one rounding per factor. Stirling's
+//   branch ends in exp(w), which turns the rounding of w (up to about 709)
+//   into about w units of 1.1e-16 relative, so its error grows with |a|. The
+//   bounds the tests hold it to are in tests/test_support.h.
 //
 // gam1(a) = 1/Gamma(a + 1) - 1 for -0.5 <= a <= 1.5: with t = a (a <= 0.5)
 // or t = a - 1 (a > 0.5), the quotient G1(t)/G2(t) on 0 < t <= 0.5 or
