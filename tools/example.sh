@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh core
 cmake --preset release >/dev/null
-cmake --build --preset release -j 2 >/dev/null
+cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 dravic=build/release/cli/dravic
 set -x
 "$dravic" p --x 10 --df 3 --nonc 2
