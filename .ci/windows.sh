@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh core windows
 
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -le 4 ] || jobs=4
+jobs=${DRAVIC_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 failed=()
 
