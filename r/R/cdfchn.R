@@ -8,24 +8,31 @@ cdfchn <- function(which, p = NA_real_, x = NA_real_, df = NA_real_,
   a <- recycle_args(which = which, p = p, x = x, df = df, ncp = ncp)
   v <- a$values
   n <- a$n
-  none <- rep_len(NA_real_, n)
-  out <- data.frame(which = suppressWarnings(as.integer(v$which)), p = v$p,
-                    q = none, x = v$x, df = v$df, ncp = v$ncp, value = none,
-                    status = rep_len(NA_integer_, n), bound = none)
+  # which beyond the int range (or NA) reaches the driver as NA, an int that
+  # is neither 1 to 4, so the driver refuses it with status -1.
+  w <- suppressWarnings(as.integer(v$which))
+  p <- v$p
+  x <- v$x
+  df <- v$df
+  ncp <- v$ncp
+  q <- rep_len(NA_real_, n)
+  bound <- rep_len(NA_real_, n)
+  status <- rep_len(NA_integer_, n)
+  symbol <- native$cdfchn_
   for (i in seq_len(n)) {
-    # which beyond the int range (or NA) reaches the driver as NA, an int
-    # that is neither 1 to 4, so the driver refuses it with status -1.
-    w <- suppressWarnings(as.integer(v$which[i]))
-    r <- lib_cdfchn(w, v$p[i], v$x[i], v$df[i], v$ncp[i])
-    out$p[i] <- r$p
-    out$q[i] <- r$q
-    out$x[i] <- r$x
-    out$df[i] <- r$df
-    out$ncp[i] <- r$nonc
-    out$status[i] <- r$status
-    out$bound[i] <- r$bound
-    if (r$status == 0L)
-      out$value[i] <- switch(w, r$p, r$x, r$df, r$nonc)
+    r <- .C(symbol, w[i], p[i], NA_real_, x[i], df[i], ncp[i], NA_integer_,
+            NA_real_, NAOK = TRUE)
+    p[i] <- r[[2L]]
+    q[i] <- r[[3L]]
+    x[i] <- r[[4L]]
+    df[i] <- r[[5L]]
+    ncp[i] <- r[[6L]]
+    status[i] <- r[[7L]]
+    bound[i] <- r[[8L]]
   }
-  out
+  value <- rep_len(NA_real_, n)
+  solved <- which(status == 0L & w %in% 1:4)
+  value[solved] <- cbind(p, x, df, ncp)[cbind(solved, w[solved])]
+  data.frame(which = w, p = p, q = q, x = x, df = df, ncp = ncp, value = value,
+             status = status, bound = bound)
 }

@@ -2,15 +2,17 @@
 # of the package:
 #  * numeric arguments are recycled to the length of the longest; a
 #    zero-length argument gives a zero-length result;
-#  * the result carries the names, dim and dimnames of the first argument
-#    that has the full length;
+#  * the result carries all attributes (names, dim, dimnames, class, tsp,
+#    ...) of the first argument that has the full length, as stats does;
 #  * NA in any argument gives NA, NaN (and no NA) gives NaN, without warning;
 #  * a value outside an argument's domain gives NaN for that element only,
 #    and the call warns once ("NaNs produced");
-#  * lower.tail and log.p are single TRUE/FALSE values.
+#  * lower.tail and log.p are read as stats reads them: the first element as
+#    an integer, TRUE unless it is 0 (so 0 and FALSE select the other tail,
+#    and NA counts as TRUE).
 
 # The arguments (named) as double vectors of one common length, with the
-# elements that have a missing argument and the shape of the result.
+# elements that have a missing argument and the template of the result.
 recycle_args <- function(...) {
   args <- list(...)
   for (name in names(args)) {
@@ -41,21 +43,21 @@ new_result <- function(args, fill = NaN) {
   result
 }
 
-# The result shaped like the template argument.
+# The result with the attributes of the template argument.
 shape_like <- function(result, args) {
   template <- args$template
   if (!is.null(template)) {
     keep <- attributes(template)
-    keep <- keep[intersect(names(keep), c("names", "dim", "dimnames"))]
     if (length(keep)) attributes(result) <- keep
   }
   result
 }
 
-check_flag <- function(value, name) {
-  if (!is.logical(value) || length(value) != 1L || is.na(value))
-    stop(sprintf("'%s' must be TRUE or FALSE", name), call. = FALSE)
-  value
+# A lower.tail or log.p argument as stats reads it (as.integer of the first
+# element, which warns for text that is not a number; TRUE unless 0).
+as_flag <- function(value) {
+  first <- if (length(value)) as.integer(value[[1L]]) else NA_integer_
+  is.na(first) || first != 0L
 }
 
 # One warning for the whole call when any element was outside its domain.

@@ -1,47 +1,97 @@
 # The distribution function and the quantile function of the noncentral
 # chi-square distribution, with R's argument conventions.
 
+# Degrees of freedom from which the shapes of the incomplete gamma ratio can
+# leave the library's range (df and x near each other above about 1.3e29);
+# where cumchn_ then gives no probabilities, approx_tails stands in.
+kHugeDf <- 1e28
+
+# Both tails, p = P(X <= x) and q = P(X > x), at every element of three
+# vectors of one length whose values are valid (x any, df >= 0 finite, ncp
+# in [0, 2^32)). The library's cumchn_ gives them, except in two cases that
+# special_tails covers.
+tails <- function(x, df, ncp) {
+  pq <- lib_cumchn_all(x, df, ncp)
+  for (i in which(is.nan(pq$p) | (df == 0 & x == 0))) {
+    s <- special_tails(x[i], df[i], ncp[i])
+    pq$p[i] <- s[[1L]]
+    pq$q[i] <- s[[2L]]
+  }
+  pq
+}
+
+# The same at one point, as c(p, q).
+tail_pair <- function(x, df, ncp) {
+  pq <- lib_cumchn(x, df, ncp)
+  if (is.nan(pq[[1L]]) || (df == 0 && x == 0)) special_tails(x, df, ncp)
+  else pq
+}
+
+# The two cases: with df = 0 the index-0 term of the Poisson mixture is a
+# point mass at 0, so P(X <= 0) = exp(-ncp/2) (cumchn_ gives 0 for every
+# x <= 0); and for huge df beyond the library's range, the approximation.
+special_tails <- function(x, df, ncp) {
+  if (df == 0 && x == 0) return(c(exp(-ncp / 2), -expm1(-ncp / 2)))
+  if (df >= kHugeDf && !is.na(x) && x >= 0 && x < Inf)
+    return(approx_tails(x, df, ncp))
+  c(NaN, NaN)
+}
+
+# Patnaik's two-moment approximation with the Wilson-Hilferty cube root:
+# X is taken as c chi2_f with the mean m = df + ncp and the variance
+# 2 (df + 2 ncp) of X (c = (df + 2 ncp) / m, f = m^2 / (df + 2 ncp)), and
+# (chi2_f / f)^(1/3) as normal with mean 1 - h and variance h, h = 2 / (9 f).
+# Its error in either tail is of the order of 1/df relative: about 1e-28 where
+# the package uses it for probabilities (df above 1e28), a few per cent as
+# the start of a quantile search at small df.
+approx_tails <- function(x, df, ncp) {
+  m <- df + ncp
+  h <- 2 / (9 * (m / ((df + 2 * ncp) / m)))
+  # The cube root of x/m as 1 + expm1(log1p(d)/3), d = (x - m)/m, so a bound
+  # near the mean keeps its digits at any df.
+  z <- (expm1(log1p((x - m) / m) / 3) + h) / sqrt(h)
+  c(pnorm(z), pnorm(z, lower.tail = FALSE))
+}
+
+# The quantiles of the same approximation (vectors), each for the tail that
+# is smaller (the lower tail plow or the upper tail pup); NaN where the
+# approximation has no positive quantile.
+approx_quantile <- function(plow, pup, df, ncp) {
+  m <- df + ncp
+  h <- 2 / (9 * (m / ((df + 2 * ncp) / m)))
+  z <- ifelse(plow < pup, qnorm(plow), qnorm(pup, lower.tail = FALSE))
+  base <- 1 - h + z * sqrt(h)
+  ifelse(!is.na(base) & base > 0, m * base^3, NaN)
+}
+
 pnchisq <- function(q, df, ncp = 0, lower.tail = TRUE, log.p = FALSE) {
-  check_flag(lower.tail, "lower.tail")
-  check_flag(log.p, "log.p")
+  lower.tail <- as_flag(lower.tail)
+  log.p <- as_flag(log.p)
   a <- recycle_args(q = q, df = df, ncp = ncp)
   v <- a$values
   ok <- !a$missing & valid_df(v$df) & valid_ncp(v$ncp)
   result <- new_result(a)
   invalid <- !ok & !a$missing
-  for (i in which(ok)) {
-    value <- tail_value(v$q[i], v$df[i], v$ncp[i], lower.tail, log.p)
-    if (is.nan(value)) invalid[i] <- TRUE
-    result[i] <- value
-  }
+  at <- which(ok)
+  pq <- tails(v$q[at], v$df[at], v$ncp[at])
+  result[at] <- tail_value(pq$p, pq$q, lower.tail, log.p)
+  invalid[at] <- is.nan(pq$p)
   warn_nan(invalid, sys.call())
   shape_like(result, a)
 }
 
-# One tail at one point. Both tails come from the library's cumchn_, which
-# computes the smaller one directly; a log is taken of the directly computed
-# tail (log1p of minus the other tail where the requested one is the larger),
-# never of a complement formed in R.
-tail_value <- function(x, df, ncp, lower.tail, log.p) {
-  if (x == Inf) {  # exact: the distribution's whole mass lies below +Inf
-    pq <- c(p = 1, q = 0)
-  } else {
-    pq <- lib_cumchn(x, df, ncp)
-  }
-  p <- pq[["p"]]
-  q <- pq[["q"]]
-  if (is.nan(p)) return(NaN)
+# One tail from both: the log of a directly computed tail (log1p of minus
+# the other tail where the requested one is the larger), never of a
+# complement formed in R.
+tail_value <- function(p, q, lower.tail, log.p) {
   if (!log.p) return(if (lower.tail) p else q)
-  if (lower.tail) {
-    if (p < q) log(p) else log1p(-q)
-  } else {
-    if (q < p) log(q) else log1p(-p)
-  }
+  if (lower.tail) ifelse(p < q, log(p), log1p(-q))
+  else ifelse(q < p, log(q), log1p(-p))
 }
 
 qnchisq <- function(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE) {
-  check_flag(lower.tail, "lower.tail")
-  check_flag(log.p, "log.p")
+  lower.tail <- as_flag(lower.tail)
+  log.p <- as_flag(log.p)
   a <- recycle_args(p = p, df = df, ncp = ncp)
   v <- a$values
   t <- target_tails(v$p, lower.tail, log.p)

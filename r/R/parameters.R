@@ -3,7 +3,7 @@
 # distribution has a given tail probability at a given point.
 
 nchisq_df <- function(p, x, ncp, lower.tail = TRUE) {
-  check_flag(lower.tail, "lower.tail")
+  lower.tail <- as_flag(lower.tail)
   a <- recycle_args(p = p, x = x, ncp = ncp)
   v <- a$values
   t <- target_tails(v$p, lower.tail, FALSE)
@@ -14,7 +14,7 @@ nchisq_df <- function(p, x, ncp, lower.tail = TRUE) {
 }
 
 nchisq_ncp <- function(p, x, df, lower.tail = TRUE) {
-  check_flag(lower.tail, "lower.tail")
+  lower.tail <- as_flag(lower.tail)
   a <- recycle_args(p = p, x = x, df = df)
   v <- a$values
   t <- target_tails(v$p, lower.tail, FALSE)

@@ -6,34 +6,59 @@
 # tails, solved and computed as such (accurate for small alpha).
 
 valid_probability <- function(v) !is.na(v) & v >= 0 & v <= 1
+valid_power_df <- function(df) is.finite(df) & df > 0
 
-# Upper alpha quantiles of the central distribution, one search per distinct
-# (df, alpha) pair; NaN where the search fails.
+# The critical value of the level-alpha test with df degrees of freedom: the
+# quantile search's solution (relative tolerance 1e-8), then refined by the
+# library's zero finder to a relative 1e-15 within a bracket of the search's
+# tolerance. Without the refinement the level itself would drift at large
+# df, where 1e-8 of the quantile is a large part of the distribution's
+# spread (at df = 1e16 it is 7e-4 standard deviations... and more).
+critical_value <- function(df, alpha) {
+  plow <- complement(alpha)
+  params <- c(x = 0, df = df, ncp = 0)
+  rough <- solve_one("x", plow, alpha, params,
+                     approx_quantile(plow, alpha, df, 0))$value
+  if (!is.finite(rough) || rough == 0) return(rough)
+  lower_target <- plow <= alpha
+  f <- function(t) {
+    pq <- tail_pair(t, df, 0)
+    if (lower_target) pq[[1L]] - plow else alpha - pq[[2L]]
+  }
+  width <- 4 * search_settings[["rel_tol"]] * rough
+  low <- rough - width
+  high <- rough + width
+  if (f(low) > 0 || f(high) < 0) return(rough)
+  fine <- lib_zror_solve(f, low, high, 0, 1e-15)
+  if (is.finite(fine)) fine else rough
+}
+
+# Critical values of every element marked `ok`, one per distinct (df, alpha)
+# pair: the pairs are sorted, so grouping them costs n log n, not n times
+# the number of pairs. NaN elsewhere.
 critical_values <- function(df, alpha, ok) {
   crit <- rep_len(NaN, length(df))
-  pairs <- unique(data.frame(df = df[ok], alpha = alpha[ok]))
-  for (k in seq_len(nrow(pairs))) {
-    s <- solve_one("x", complement(pairs$alpha[k]), pairs$alpha[k],
-                   c(x = 0, df = pairs$df[k], ncp = 0))
-    crit[ok & df == pairs$df[k] & alpha == pairs$alpha[k]] <- s$value
-  }
+  at <- which(ok)
+  if (!length(at)) return(crit)
+  at <- at[order(df[at], alpha[at])]
+  first <- c(TRUE, diff(df[at]) != 0 | diff(alpha[at]) != 0)
+  group <- cumsum(first)
+  values <- vapply(at[first], function(i) critical_value(df[i], alpha[i]), 0)
+  crit[at] <- values[group]
   crit
 }
 
 nchisq_power <- function(df, ncp, alpha = 0.05) {
   a <- recycle_args(df = df, ncp = ncp, alpha = alpha)
   v <- a$values
-  ok <- !a$missing & valid_df(v$df) & valid_ncp(v$ncp) &
+  ok <- !a$missing & valid_power_df(v$df) & valid_ncp(v$ncp) &
     valid_probability(v$alpha)
   crit <- critical_values(v$df, v$alpha, ok)
   result <- new_result(a)
   invalid <- !ok & !a$missing
-  for (i in which(ok)) {
-    value <- if (is.nan(crit[i])) NaN
-             else tail_value(crit[i], v$df[i], v$ncp[i], FALSE, FALSE)
-    if (is.nan(value)) invalid[i] <- TRUE
-    result[i] <- value
-  }
+  at <- which(ok & !is.nan(crit))
+  result[at] <- tails(crit[at], v$df[at], v$ncp[at])$q
+  invalid[ok] <- is.nan(result[ok])
   warn_nan(invalid, sys.call())
   shape_like(result, a)
 }
@@ -41,7 +66,7 @@ nchisq_power <- function(df, ncp, alpha = 0.05) {
 nchisq_ncp_for_power <- function(df, power, alpha = 0.05) {
   a <- recycle_args(df = df, power = power, alpha = alpha)
   v <- a$values
-  ok <- !a$missing & valid_df(v$df) & valid_probability(v$power) &
+  ok <- !a$missing & valid_power_df(v$df) & valid_probability(v$power) &
     valid_probability(v$alpha)
   crit <- critical_values(v$df, v$alpha, ok)
   ok <- ok & !is.nan(crit)

@@ -6,26 +6,51 @@
 # computed tail is a directly computed one:
 #  * the lower tail through the library's driver cdfchn_ (which 2, 3, 4),
 #    whose function is the computed lower tail minus the target;
+#    The driver also takes a quantile's upper-tail target pup of 1e-4 or
+#    more, as the lower tail 1 - pup: the rounding of that complement moves
+#    the target by at most about 2e-16, so the quantile (where x f(x) / q is
+#    at least about 0.4 above the median) moves by at most 5e-12 relative,
+#    far within the search's own tolerance, and the driver's search costs
+#    less than half of one driven from R;
 #  * the upper tail through the library's inversion search stinvr_/invr_,
 #    driven from R with the computed upper tail minus the target as the
-#    function, with the driver's own ranges and settings (start 5, steps 0.5
-#    and 0.5, step multiplier 5, tolerances 1e-50 and 1e-8).
+#    function, with the driver's own ranges and settings (search_settings,
+#    search_table). A quantile search starts from the quantile of
+#    approx_tails instead of the driver's 5, which saves most of the
+#    stepping towards the solution.
+# The elements the driver does not take (df = 0, df of 1e28 and more) are
+# solved the second way in either tail.
 # The search's tolerance is on the solved parameter (relative 1e-8), so the
 # difference q - target serves even for targets such as 1e-100: its sign is
 # exact wherever q is, and no log-scaled function is needed.
 
-# The search range and driver selector for each solvable parameter; the
-# range ends are those that failure warnings name.
+# The distribution driver's search settings (start value, first step as an
+# absolute and a relative part, step multiplier, absolute and relative
+# tolerance). The searches driven from R use them as they stand;
+# inst/tinytest/test_settings.R checks that they are the driver's.
+search_settings <- c(start = 5, abs_step = 0.5, rel_step = 0.5, step_mult = 5,
+                     abs_tol = 1e-50, rel_tol = 1e-8)
+
+# The driver's search range and selector for each solvable parameter; the
+# range ends are those that failure warnings name; `sought` numbers the
+# parameter for search_tail. `rising`: whether the
+# lower tail rises with the parameter (it rises with x and falls with df and
+# ncp; the upper tail does the opposite).
 search_table <- list(
-  x = list(which = 2L, lower = 0, upper = 1e300, name = "the quantile"),
-  df = list(which = 3L, lower = 1e-300, upper = 1e300,
-            name = "the degrees of freedom"),
-  ncp = list(which = 4L, lower = 0, upper = 1e4, name = "the noncentrality"))
+  x = list(which = 2L, sought = 1L, lower = 0, upper = 1e300,
+           name = "the quantile", rising = TRUE),
+  df = list(which = 3L, sought = 2L, lower = 1e-300, upper = 1e300,
+            name = "the degrees of freedom", rising = FALSE),
+  ncp = list(which = 4L, sought = 3L, lower = 0, upper = 1e4,
+             name = "the noncentrality", rising = FALSE))
+
+# The smallest upper-tail target of a quantile that the driver solves.
+kDriverUpperTail <- 1e-4
 
 # Noncentralities from 2^32 on are outside the library's range.
 kMaxNcp <- 4294967296
 
-valid_df <- function(df) is.finite(df) & df > 0
+valid_df <- function(df) is.finite(df) & df >= 0
 valid_ncp <- function(ncp) is.finite(ncp) & ncp >= 0 & ncp < kMaxNcp
 valid_x <- function(x) is.finite(x) & x >= 0
 
@@ -50,35 +75,74 @@ target_tails <- function(p, lower.tail, log.p) {
   else list(plow = outside, pup = inside)
 }
 
+# Answers known without a search, or NA. A lower tail of 0 is reached only
+# as x falls to 0, or as df or ncp grow without bound; an upper tail of 0
+# only as x grows without bound. With df = 0 a target within the point mass
+# at 0 (P(X <= 0) = exp(-ncp/2)) has the quantile 0.
+known_value <- function(kind, plow, pup, params) {
+  if (kind == "x") {
+    if (plow == 0) return(0)
+    if (pup == 0) return(Inf)
+    if (params[["df"]] == 0) {
+      ncp <- params[["ncp"]]
+      if (if (plow <= pup) plow <= exp(-ncp / 2) else pup >= -expm1(-ncp / 2))
+        return(0)
+    }
+  } else if (plow == 0) {
+    return(Inf)
+  }
+  NA_real_
+}
+
 # Solves for one parameter at one element. `params` holds x, df and ncp, the
-# sought one ignored. Returns the value and, for a search that found no
+# sought one ignored; `start` is where a search driven from R starts (NaN:
+# the driver's start value). Returns the value and, for a search that found no
 # solution, the end ("lower" or "upper") beyond which it would lie; a value
 # of NaN with no end means the distribution had no value on the way.
-solve_one <- function(kind, plow, pup, params) {
+solve_one <- function(kind, plow, pup, params, start = NaN) {
+  known <- known_value(kind, plow, pup, params)
+  if (!is.na(known)) return(list(value = known, end = NA))
   row <- search_table[[kind]]
-  if (plow <= pup) {
-    if (kind == "x" && plow == 0) return(list(value = 0, end = NA))
-    r <- lib_cdfchn(row$which, plow, params[["x"]], params[["df"]],
-                    params[["ncp"]])
-    value <- switch(kind, x = r$x, df = r$df, ncp = r$nonc)
-    if (r$status == 0L) return(list(value = value, end = NA))
-    end <- if (r$status == 1L) "lower" else if (r$status == 2L) "upper" else NA
-    return(list(value = NaN, end = end))
-  }
-  if (kind == "x" && pup == 0) return(list(value = Inf, end = NA))
-  undefined <- FALSE  # set when the distribution gave no value at a trial
+  lower_target <- plow <= pup || (kind == "x" && pup >= kDriverUpperTail)
+  df <- params[["df"]]
+  # The function of the sought parameter whose zero is the solution, in the
+  # tail solved: it rises with the parameter where `rising` says so.
+  rising <- if (lower_target) row$rising else !row$rising
   f <- function(t) {
     params[[kind]] <- t
-    q <- lib_cumchn(params[["x"]], params[["df"]], params[["ncp"]])[["q"]]
-    if (is.nan(q)) undefined <<- TRUE
-    q - pup
+    pq <- tail_pair(params[["x"]], params[["df"]], params[["ncp"]])
+    if (lower_target) pq[[1L]] - plow else pq[[2L]] - pup
   }
-  r <- lib_invr_solve(f, row$lower, row$upper)
-  if (undefined) return(list(value = NaN, end = NA))
-  if (r$status == 0L) return(list(value = r$x, end = NA))
-  end <- if (r$status == -1L) (if (r$at_lower == 1L) "lower" else "upper")
-         else NA
-  list(value = NaN, end = end)
+  if (lower_target && (kind == "df" || (df > 0 && df < kHugeDf))) {
+    r <- lib_cdfchn(row$which, plow, params[["x"]], df, params[["ncp"]])
+    if (r$status == 0L)
+      return(list(value = switch(kind, x = r$x, df = r$df, ncp = r$nonc),
+                  end = NA))
+    if (r$status < 0L) return(list(value = NaN, end = NA))
+  } else {
+    start <- if (is.finite(start)) min(max(start, row$lower), row$upper)
+             else search_settings[["start"]]
+    r <- search_tail(row$sought, !lower_target, if (lower_target) plow else pup,
+                     params[["x"]], df, params[["ncp"]], row$lower, row$upper,
+                     start)
+    if (r$undefined) return(list(value = NaN, end = NA))
+    if (r$status == 0L) return(list(value = r$x, end = NA))
+    if (r$status != -1L) return(list(value = NaN, end = NA))
+  }
+  list(value = NaN, end = failure_end(f, row, rising))
+}
+
+# The end of the search range beyond which the solution lies, for a search
+# that found no change of sign: from the known direction of the function,
+# not from the search's flags, which cannot tell the direction when the
+# function has the same value at both ends (a tail absorbed in rounding,
+# such as q = 6.8e-22 against a target of 0.1). A function that rises and
+# is still below zero at the upper end has its zero above it; otherwise the
+# zero lies below the lower end. NA where the function has no value there.
+failure_end <- function(f, row, rising) {
+  high <- f(row$upper)
+  if (is.na(high)) return(NA)
+  if (if (rising) high < 0 else high > 0) "upper" else "lower"
 }
 
 # Solves every element marked `ok` (taking the value from `known` where that
@@ -97,8 +161,12 @@ solve_all <- function(kind, plow, pup, x, df, ncp, args, ok, call,
     ok <- ok & !given
   }
   ends <- rep_len(NA_character_, args$n)
+  # Quantile searches start from the approximation's quantile.
+  starts <- if (kind == "x") approx_quantile(plow, pup, df, ncp)
+            else rep_len(NaN, args$n)
   for (i in which(ok)) {
-    s <- solve_one(kind, plow[i], pup[i], c(x = x[i], df = df[i], ncp = ncp[i]))
+    s <- solve_one(kind, plow[i], pup[i], c(x = x[i], df = df[i], ncp = ncp[i]),
+                   starts[i])
     result[i] <- s$value
     ends[i] <- s$end
     if (is.nan(s$value) && is.na(s$end)) invalid[i] <- TRUE
