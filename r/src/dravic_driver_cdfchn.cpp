@@ -1,0 +1,1 @@
+../../src/driver/cdfchn.cpp

@@ -1,0 +1,1 @@
+../../src/driver/tail_bound.cpp

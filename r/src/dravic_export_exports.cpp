@@ -1,0 +1,1 @@
+../../src/export/exports.cpp

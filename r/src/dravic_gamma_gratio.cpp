@@ -1,0 +1,1 @@
+../../src/gamma/gratio.cpp

@@ -1,0 +1,1 @@
+../../src/gamma/uniform_expansion.cpp

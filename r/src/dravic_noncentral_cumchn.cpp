@@ -1,0 +1,1 @@
+../../src/noncentral/cumchn.cpp

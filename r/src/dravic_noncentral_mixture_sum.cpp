@@ -1,0 +1,1 @@
+../../src/noncentral/mixture_sum.cpp

@@ -1,0 +1,1 @@
+../../src/noncentral/tail_rule.cpp

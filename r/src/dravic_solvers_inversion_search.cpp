@@ -1,0 +1,1 @@
+../../src/solvers/inversion_search.cpp

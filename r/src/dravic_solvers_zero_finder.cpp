@@ -1,0 +1,1 @@
+../../src/solvers/zero_finder.cpp

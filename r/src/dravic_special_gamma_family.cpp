@@ -1,0 +1,1 @@
+../../src/special/gamma_family.cpp

@@ -1,0 +1,1 @@
+../../src/special/residuals.cpp
