@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Windows tier: cross-builds dravic.dll for 32-bit Windows with mingw-w64,
-# checks its PE headers (exports, ordinals, imports, version resource) and
-# runs the test suite under Wine; then builds the library for 32-bit x86
-# Linux with the x87 unit's arithmetic and runs the suite there.
+# The Windows tier: cross-builds dravic.dll for 32-bit and for 64-bit Windows
+# with mingw-w64, checks each one's PE headers (exports, ordinals, imports,
+# version resource) and runs the test suite under Wine (wine for i686,
+# wine64 for x86_64); builds the R package's DLL as R for Windows links it
+# (.ci/r-windows.sh); then builds the library for 32-bit x86 Linux with the
+# x87 unit's arithmetic and runs the suite there.
 # Installs the Debian packages it needs when they are missing (needs root or
 # sudo then); does nothing to the system when they are all present.
 set -euo pipefail
@@ -28,6 +30,21 @@ wineboot -i >/dev/null 2>&1
 # never reproduced alone). The programs run one at a time, and a program
 # that fails is run once more: a real failure fails both times.
 ctest --preset windows-i686 -j 1 --repeat until-pass:2 || failed+=(windows-i686)
+
+echo "--- windows-x86_64: dravic.dll for 64-bit Windows, tests under wine64"
+cmake --preset windows-x86_64 >/dev/null
+cmake --build --preset windows-x86_64 -j "$jobs"
+(
+  export WINEPREFIX="$PWD/build/windows-x86_64/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  wine64=/usr/lib/wine/wine64
+  [ -x "$wine64" ] || wine64=wine64
+  "$wine64" wineboot -i >/dev/null 2>&1 || true
+)
+ctest --preset windows-x86_64 -j 1 --repeat until-pass:2 || failed+=(windows-x86_64)
+
+echo "--- the R package's DLL as R for Windows builds it"
+bash .ci/r-windows.sh || failed+=(r-windows)
 
 echo "--- linux-x86: gcc -m32 with x87 arithmetic"
 cmake --preset linux-x86 >/dev/null

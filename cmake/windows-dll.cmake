@@ -1,4 +1,4 @@
-# The Windows build of the library: dravic.dll for 32-bit x86.
+# The Windows build of the library: dravic.dll for 32-bit x86 or x86-64.
 #
 # - Export directory. GNU ld, given a .def file, writes the file name
 #   "dravic.dll" into the export directory's name field. The library's name
@@ -24,11 +24,22 @@ if(NOT CMAKE_DLLTOOL)
   find_program(CMAKE_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
 endif()
 
+# The machine of the export object and of the PE check: x86-64 where the
+# toolchain targets it, i386 otherwise.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(DRAVIC_DLLTOOL_MACHINE i386:x86-64)
+  set(DRAVIC_PE_MACHINE x86_64)
+else()
+  set(DRAVIC_DLLTOOL_MACHINE i386)
+  set(DRAVIC_PE_MACHINE i686)
+endif()
+
 set(DRAVIC_DEF_FILE ${PROJECT_SOURCE_DIR}/src/export/dravic.def)
 set(DRAVIC_EXPORT_OBJECT ${PROJECT_BINARY_DIR}/dravic_exports.o)
 add_custom_command(
   OUTPUT ${DRAVIC_EXPORT_OBJECT}
-  COMMAND ${CMAKE_DLLTOOL} --machine i386 --dllname dravic --input-def ${DRAVIC_DEF_FILE}
+  COMMAND ${CMAKE_DLLTOOL} --machine ${DRAVIC_DLLTOOL_MACHINE} --dllname dravic --input-def
+          ${DRAVIC_DEF_FILE}
           --output-exp ${DRAVIC_EXPORT_OBJECT}
   DEPENDS ${DRAVIC_DEF_FILE}
   COMMENT "Export object of dravic.dll from dravic.def"
@@ -54,6 +65,7 @@ find_program(DRAVIC_PE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(DRAVIC_BUILD_TESTS AND DRAVIC_PE_PYTHON)
   enable_testing()
   add_test(NAME pe_check COMMAND ${DRAVIC_PE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/check_pe.py
-                                 $<TARGET_FILE:dravic> --objects $<TARGET_OBJECTS:dravic>)
+                                 --machine ${DRAVIC_PE_MACHINE} $<TARGET_FILE:dravic> --objects
+                                 $<TARGET_OBJECTS:dravic>)
   set_tests_properties(pe_check PROPERTIES TIMEOUT ${DRAVIC_TEST_TIMEOUT})
 endif()

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Reads a built dravic.dll the way the Windows loader does and checks it.
 
-Usage: /usr/bin/python3 tools/check_pe.py dravic.dll [--objects file.obj ...]
+Usage: /usr/bin/python3 tools/check_pe.py [--machine x86_64] [--exports-only]
+           dravic.dll [--objects file.obj ...]
 
 Needs pefile (Debian's python3-pefile, for /usr/bin/python3). Checks:
-  - the file: a 32-bit x86 DLL with base relocations (it can be loaded at
-    any address);
+  - the file: a 32-bit x86 DLL (PE32), or with --machine x86_64 a 64-bit
+    x86-64 DLL (PE32+), with base relocations (it can be loaded at any
+    address);
   - the export directory: library name "dravic" (no extension), ordinal
     base 1, exactly the twenty routines with ordinals 1 to 20 in ascending
     byte order of their names, every one a routine in an executable section
@@ -18,6 +20,11 @@ Needs pefile (Debian's python3-pefile, for /usr/bin/python3). Checks:
     constructor or destructor list or a thread-local callback, and none
     defines an entry point or DllMain, so loading runs only the runtime's
     start-up code, whose DllMain reports success.
+With --exports-only (a DLL that R's own Windows build links from the
+package's dravic-win.def, which has no version resource and whose export
+directory ld names after the file) it checks the file and the twenty
+routines of the export directory, their ordinals and order, and prints the
+directory's name without checking it.
 Prints what it read and every finding; exits with status 1 if any check
 fails.
 """
@@ -67,21 +74,22 @@ def text(value):
 
 def check_file(pe):
     problems = []
-    if pe.FILE_HEADER.Machine != pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]:
-        problems.append("machine is 0x%x, not i386" % pe.FILE_HEADER.Machine)
+    machine, magic, _, label, kind = target
+    if pe.FILE_HEADER.Machine != pefile.MACHINE_TYPE[machine]:
+        problems.append("machine is 0x%x, not %s" % (pe.FILE_HEADER.Machine, label))
     if not pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_DLL"]:
         problems.append("the file is not marked as a DLL")
-    if pe.OPTIONAL_HEADER.Magic != pefile.OPTIONAL_HEADER_MAGIC_PE:
-        problems.append("not a 32-bit (PE32) image")
+    if pe.OPTIONAL_HEADER.Magic != magic:
+        problems.append("not a %s image" % kind)
     relocations = pe.OPTIONAL_HEADER.DATA_DIRECTORY[
         pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
     if relocations.Size == 0:
         problems.append("no base relocations: the DLL could not be moved")
-    print("file: i386 DLL, PE32, %d bytes of base relocations" % relocations.Size)
+    print("file: %s DLL, %s, %d bytes of base relocations" % (label, kind, relocations.Size))
     return problems
 
 
-def check_exports(pe):
+def check_exports(pe, name_checked=True):
     problems = []
     if not hasattr(pe, "DIRECTORY_ENTRY_EXPORT"):
         return ["no export directory"]
@@ -90,7 +98,7 @@ def check_exports(pe):
     print("export directory: name %r, ordinal base %d, %d functions, %d names" % (
         text(name), exports.struct.Base, exports.struct.NumberOfFunctions,
         exports.struct.NumberOfNames))
-    if name != b"dravic":
+    if name_checked and name != b"dravic":
         problems.append("library name is %r, not 'dravic'" % text(name))
     if exports.struct.Base != 1:
         problems.append("ordinal base is %d, not 1" % exports.struct.Base)
@@ -201,7 +209,17 @@ def check_version(pe):
 # record).
 FORBIDDEN_SECTIONS = (".ctors", ".dtors", ".init_array", ".fini_array", ".tls", ".CRT$X")
 FORBIDDEN_SYMBOLS = {"_DllMain@12", "_DllMain", "_DllEntryPoint@12", "_DllMainCRTStartup@12",
-                     "__tls_used", "_TlsCallback"}
+                     "__tls_used", "_TlsCallback",
+                     # x86-64 names carry no decoration
+                     "DllMain", "DllEntryPoint", "DllMainCRTStartup", "_tls_used", "TlsCallback"}
+
+# The two targets: machine field, optional-header magic and COFF machine.
+MACHINES = {
+    "i686": ("IMAGE_FILE_MACHINE_I386", pefile.OPTIONAL_HEADER_MAGIC_PE, 0x14C, "i386", "PE32"),
+    "x86_64": ("IMAGE_FILE_MACHINE_AMD64", pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS, 0x8664,
+               "x86-64", "PE32+"),
+}
+target = MACHINES["i686"]
 
 
 def coff_names(path):
@@ -210,8 +228,8 @@ def coff_names(path):
     if len(data) < 20:
         raise ValueError("too short for a COFF object")
     machine, sections, _, symbol_table, symbols, optional, _ = struct.unpack_from("<HHIIIHH", data)
-    if machine != 0x14C:
-        raise ValueError("not an i386 COFF object (machine 0x%x)" % machine)
+    if machine != target[2]:
+        raise ValueError("not an %s COFF object (machine 0x%x)" % (target[3], machine))
     strings_at = symbol_table + 18 * symbols
 
     def string_at(offset):
@@ -261,8 +279,17 @@ def check_objects(paths):
 
 
 def main(argv):
+    global target
     args = argv[1:]
     objects = []
+    exports_only = "--exports-only" in args
+    args = [a for a in args if a != "--exports-only"]
+    if "--machine" in args:
+        at = args.index("--machine")
+        if at + 1 >= len(args) or args[at + 1] not in MACHINES:
+            sys.exit(__doc__)
+        target = MACHINES[args[at + 1]]
+        del args[at:at + 2]
     if "--objects" in args:
         at = args.index("--objects")
         # CTest hands a CMake list over as one argument separated by ';'.
@@ -271,8 +298,12 @@ def main(argv):
     if len(args) != 1:
         sys.exit(__doc__)
     pe = pefile.PE(args[0])
-    groups = [("file", lambda: check_file(pe)), ("exports", lambda: check_exports(pe)),
-              ("imports", lambda: check_imports(pe)), ("version", lambda: check_version(pe))]
+    if exports_only:
+        groups = [("file", lambda: check_file(pe)),
+                  ("exports", lambda: check_exports(pe, name_checked=False))]
+    else:
+        groups = [("file", lambda: check_file(pe)), ("exports", lambda: check_exports(pe)),
+                  ("imports", lambda: check_imports(pe)), ("version", lambda: check_version(pe))]
     if objects:
         groups.append(("objects", lambda: check_objects(objects)))
     failed = False

@@ -8,7 +8,7 @@ set -euo pipefail
 declare -A group_packages=(
   [core]="cmake g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
   [lint]="clang-format"
-  [windows]="googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 g++-multilib python3-pefile"
+  [windows]="googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine32:i386 wine64 g++-multilib python3-pefile"
   [r]="r-base-core r-base-dev r-cran-tinytest r-cran-pwr r-cran-remotes r-cran-devtools r-cran-pkgbuild devscripts"
   [bench]="libbenchmark-dev libboost-dev r-mathlib r-base-core"
   [fuzz]="clang libclang-rt-14-dev"
