@@ -15,9 +15,11 @@ nchisq_ncp(p, x, df, lower.tail = TRUE)
   \item{p}{vector of probabilities.}
   \item{x}{vector of points, non-negative and finite.}
   \item{ncp}{noncentrality, non-negative and below \eqn{2^{32}}.}
-  \item{df}{degrees of freedom, positive and finite.}
+  \item{df}{degrees of freedom, non-negative and finite (0: the point mass
+    of \code{\link{pnchisq}}).}
   \item{lower.tail}{logical; if \code{TRUE} \code{p} is \eqn{P[X \le x]},
-    otherwise \eqn{P[X > x]}.}
+    otherwise \eqn{P[X > x]}; read as \code{stats} reads it (\code{0}
+    selects the upper tail).}
 }
 \details{
   At a fixed \code{x} both tails are monotone in \code{df} and in
@@ -28,10 +30,19 @@ nchisq_ncp(p, x, df, lower.tail = TRUE)
   noncentrality. As for \code{\link{qnchisq}}, the smaller tail is solved,
   so tiny upper-tail probabilities give accurate answers.
 
+  A lower-tail probability of 0 (an upper tail of 1) is reached only as
+  the degrees of freedom or the noncentrality grow without bound: the
+  result is \code{Inf}.
+
   When no solution lies in the search range the result is \code{NaN} and
   one warning per end of the range names that end (for example, a
   lower-tail probability above that of the central distribution at
-  \code{x} has no noncentrality: it would lie below 0).
+  \code{x} has no noncentrality: it would lie below 0). The end is told by
+  the direction in which the tail moves with the parameter, so it is right
+  also where the tail takes one value at both ends of the range, as the
+  upper tail at \code{x = 12000} with \code{df = 1} does (about
+  \code{7e-22} up to a noncentrality of 10000, against a target of 0.1:
+  the noncentrality would lie above 10000).
 }
 \value{
   The degrees of freedom or the noncentrality, of the length of the

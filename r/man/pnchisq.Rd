@@ -14,13 +14,17 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
 \arguments{
   \item{q}{vector of quantiles.}
   \item{p}{vector of probabilities.}
-  \item{df}{degrees of freedom, positive and finite.}
+  \item{df}{degrees of freedom, non-negative and finite. With
+    \code{df = 0} the distribution has a point mass \code{exp(-ncp/2)} at 0
+    (the \eqn{j = 0} term of the mixture below), as in \code{stats}.}
   \item{ncp}{noncentrality, non-negative and below \eqn{2^{32}}; 0 gives the
     central distribution.}
   \item{lower.tail}{logical; if \code{TRUE} probabilities are
-    \eqn{P[X \le x]}, otherwise \eqn{P[X > x]}.}
+    \eqn{P[X \le x]}, otherwise \eqn{P[X > x]}. Read as \code{stats}
+    reads it: the first element as an integer, so \code{0} selects the
+    upper tail and \code{NA} the lower.}
   \item{log.p}{logical; if \code{TRUE} probabilities are given as
-    \code{log(p)}.}
+    \code{log(p)}; read as \code{lower.tail} is.}
 }
 \details{
   The distribution is the Poisson mixture
@@ -38,11 +42,21 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   \code{qnchisq} solves for the quantile with the library's monotone
   inversion search, to within \code{max(1e-50, 1e-8 * x)} of the quantile
   \code{x} (so quantiles below about \code{1e-42}, far in the lower tail
-  of small \code{df}, are found to an absolute \code{1e-50} only). It
-  solves the smaller tail: a lower-tail target up to one half goes to the
-  library's driver, any other target is solved as an upper tail with the
-  exact complement, so upper-tail probabilities such as \code{1e-100} give
-  accurate quantiles.
+  of small \code{df}, are found to an absolute \code{1e-50} only). A
+  lower-tail target up to one half, and an upper-tail target from
+  \code{1e-4} up to one half (as the lower tail \code{1 - p}, whose
+  rounding moves the quantile by at most \code{5e-12} relative), go to the
+  library's driver; smaller upper-tail targets are solved as upper tails,
+  from the quantile of a two-moment (Patnaik) approximation with the
+  Wilson-Hilferty cube root, so upper-tail probabilities such as
+  \code{1e-100} give accurate quantiles. A target within the point mass of
+  \code{df = 0} has the quantile 0.
+
+  Degrees of freedom of \code{1e28} and more, where the library's
+  incomplete gamma ratio has no value for \code{x} near \code{df}, use
+  that approximation for the probabilities, whose relative error is of the
+  order of \code{1/df} there (\code{pnchisq(1e30, 1e30)} is
+  \code{0.5000000000000002}, the exact value rounded).
 
   Arguments are recycled to the length of the longest; \code{NA} gives
   \code{NA}; values outside the domain give \code{NaN} with one warning
@@ -51,7 +65,8 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
 \value{
   \code{pnchisq} gives the distribution function, \code{qnchisq} the
   quantile function, each of the length of the longest argument and with
-  the names or dimensions of the first argument of that length.
+  the attributes (names, dimensions, class such as \code{ts}) of the first
+  argument of that length, as \code{stats} keeps them.
 }
 \seealso{
   \code{\link{nchisq_df}} and \code{\link{nchisq_ncp}} for the degrees of
