@@ -95,22 +95,3 @@ search_tail <- function(sought, upper_tail, target, x, df, ncp, lower, upper,
   list(status = if (r[[1L]] == 1L) -3L else r[[1L]], x = r[[2L]],
        undefined = undefined)
 }
-
-# The bracketed zero finder on [low, high] (f of opposite signs at the two
-# ends, or zero at one), with the given tolerances: the point it converges
-# to, or NaN when the ends do not bracket a zero.
-lib_zror_solve <- function(f, low, high, abs_tol, rel_tol) {
-  .C(native$stzror_, as.double(low), as.double(high), as.double(abs_tol),
-     as.double(rel_tol), NAOK = TRUE)
-  zror <- native$zror_
-  state <- .C(zror, status = 0L, x = 0, fx = 0, x_low = as.double(low),
-              x_high = as.double(high), at_lower = 0L, f_high = 0L,
-              NAOK = TRUE)
-  for (evaluation in seq_len(10000L)) {
-    if (state$status != 1L) break
-    state <- .C(zror, status = 1L, x = state$x, fx = as.double(f(state$x)),
-                x_low = state$x_low, x_high = state$x_high,
-                at_lower = state$at_lower, f_high = state$f_high, NAOK = TRUE)
-  }
-  if (state$status == 0L) state$x_low else NaN
-}

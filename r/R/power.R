@@ -9,15 +9,14 @@ valid_probability <- function(v) !is.na(v) & v >= 0 & v <= 1
 valid_power_df <- function(df) is.finite(df) & df > 0
 
 # The critical value of the level-alpha test with df degrees of freedom: the
-# quantile search's solution (relative tolerance 1e-8), then refined by the
-# library's zero finder to a relative 1e-15 within a bracket of the search's
-# tolerance. Without the refinement the level itself would drift at large
-# df, where 1e-8 of the quantile is a large part of the distribution's
-# spread (at df = 1e16 it is 7e-4 standard deviations... and more).
+# quantile search's solution (relative tolerance 1e-8), then refined to full
+# precision by the library's zero finder on a bracket around it
+# (refine_root). Without the refinement the level itself would drift at
+# large df, where 1e-8 of the quantile is a large part of the distribution's
+# spread (at df = 1e16, 0.7 standard deviations).
 critical_value <- function(df, alpha) {
   plow <- complement(alpha)
-  params <- c(x = 0, df = df, ncp = 0)
-  rough <- solve_one("x", plow, alpha, params,
+  rough <- solve_one("x", plow, alpha, c(x = 0, df = df, ncp = 0),
                      approx_quantile(plow, alpha, df, 0))$value
   if (!is.finite(rough) || rough == 0) return(rough)
   lower_target <- plow <= alpha
@@ -25,12 +24,7 @@ critical_value <- function(df, alpha) {
     pq <- tail_pair(t, df, 0)
     if (lower_target) pq[[1L]] - plow else alpha - pq[[2L]]
   }
-  width <- 4 * search_settings[["rel_tol"]] * rough
-  low <- rough - width
-  high <- rough + width
-  if (f(low) > 0 || f(high) < 0) return(rough)
-  fine <- lib_zror_solve(f, low, high, 0, 1e-15)
-  if (is.finite(fine)) fine else rough
+  refine_root(f, rough, within = 4 * search_settings[["rel_tol"]])
 }
 
 # Critical values of every element marked `ok`, one per distinct (df, alpha)

@@ -6,20 +6,19 @@
 # Returns the finder's final record: status 0 with the zero in x_low, or -1
 # (no change of sign between the ends, or a bracket lost to NaN values).
 lib_zror_solve <- function(f, lo, hi, abs_tol = 0, rel_tol = 0) {
-  .C("stzror_", x_low = as.double(lo), x_high = as.double(hi),
-     abs_tol = as.double(abs_tol), rel_tol = as.double(rel_tol),
-     NAOK = TRUE, PACKAGE = "dravic")
-  state <- .C("zror_", status = 0L, x = 0, fx = 0, x_low = as.double(lo),
+  .C(native$stzror_, x_low = as.double(lo), x_high = as.double(hi),
+     abs_tol = as.double(abs_tol), rel_tol = as.double(rel_tol), NAOK = TRUE)
+  zror <- native$zror_
+  state <- .C(zror, status = 0L, x = 0, fx = 0, x_low = as.double(lo),
               x_high = as.double(hi), at_lower = 0L, f_high = 0L,
-              NAOK = TRUE, PACKAGE = "dravic")
+              NAOK = TRUE)
   # The finder ends every search by itself (it halves its bracket at least
   # once in five values); this cap only guards against a broken library.
   for (evaluation in seq_len(5000L)) {
     if (state$status != 1L) break
-    state <- .C("zror_", status = 1L, x = state$x, fx = as.double(f(state$x)),
+    state <- .C(zror, status = 1L, x = state$x, fx = as.double(f(state$x)),
                 x_low = state$x_low, x_high = state$x_high,
-                at_lower = state$at_lower, f_high = state$f_high,
-                NAOK = TRUE, PACKAGE = "dravic")
+                at_lower = state$at_lower, f_high = state$f_high, NAOK = TRUE)
   }
   state
 }

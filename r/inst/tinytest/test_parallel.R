@@ -9,7 +9,7 @@ chunks <- split(x, rep(1:4, each = 60))
 work <- function(v) {
   list(p = dravic::pnchisq(v, 3, 12, lower.tail = FALSE),
        x = dravic::qnchisq(v / 81, 3, 12),
-       ncp = dravic::nchisq_ncp(0.3, v, 3),
+       ncp = dravic::nchisq_ncp(0.01, v, 3),
        power = dravic::nchisq_power(v, 5))
 }
 serial <- lapply(chunks, work)
