@@ -21,10 +21,9 @@ typedef double (*revlpl_fn)(const double*, const int*, const double*);
 typedef void (*pair_of_2)(const double*, const double*, double*, double*);
 typedef void (*cumchn_fn)(const double*, const double*, const double*, double*, double*);
 typedef void (*gratio_fn)(const double*, const double*, double*, double*, const int*);
-typedef void (*cdfchn_fn)(const int*, double*, double*, double*, double*, double*, int*,
-                          double*);
-typedef void (*stinvr_fn)(const double*, const double*, const double*, const double*,
-                          const double*, const double*, const double*);
+typedef void (*cdfchn_fn)(const int*, double*, double*, double*, double*, double*, int*, double*);
+typedef void (*stinvr_fn)(const double*, const double*, const double*, const double*, const double*,
+                          const double*, const double*);
 typedef void (*invr_fn)(int*, double*, const double*, int*, int*);
 typedef void (*stzror_fn)(const double*, const double*, const double*, const double*);
 typedef void (*zror_fn)(int*, double*, const double*, double*, double*, int*, int*);
@@ -66,7 +65,8 @@ int main(void) {
   if ((f = find("spmpar_"))) check("spmpar_", ((real_of_int)f)(&one), 2.220446049250313e-16, 0);
   if ((f = find("exparg_"))) check("exparg_", ((real_of_int)f)(&zero), 709.7756150662599, 0);
   if ((f = find("erf_"))) check("erf_", ((real_of_real)f)(&half), 0.52049987781304654, 1e-15);
-  if ((f = find("erfc1_"))) check("erfc1_", ((erfc1_fn)f)(&zero, &two), 0.0046777349810472658, 1e-14);
+  if ((f = find("erfc1_")))
+    check("erfc1_", ((erfc1_fn)f)(&zero, &two), 0.0046777349810472658, 1e-14);
   if ((f = find("gamma_"))) check("gamma_", ((real_of_real)f)(&five), 24, 1e-15);
   if ((f = find("alngam_"))) check("alngam_", ((real_of_real)f)(&ten), 12.801827480081469, 1e-15);
   /* 1/Gamma(1.5) - 1 = 2/sqrt(pi) - 1 */
