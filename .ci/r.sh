@@ -8,7 +8,8 @@
 #   5. R CMD build r, then R CMD INSTALL of the tarball from a directory
 #      outside the clone (the tarball holds every source as a plain file).
 # Each installed package answers a call. A clone whose symbolic links were
-# checked out as text files must fail with the message that says what to do.
+# checked out as text files, and one whose links differ from the source
+# list, must fail with the message that says what to do.
 # Then R CMD check --as-cran on the tarball: no ERROR, no WARNING, and no
 # NOTE beyond those r/README.md explains. Last, the installed shared object
 # exports the twenty routines and nothing else.
@@ -86,6 +87,27 @@ elif ! grep -q 'core.symlinks=true' "$work/textlinks.log"; then
 else
   grep '^configure:' "$work/textlinks.log" | head -3
 fi
+
+# A source list and links that differ: configure names the link to add, or
+# the one to remove.
+expect_refusal() {  # name, pattern, clone directory
+  if R CMD INSTALL -l "$(library_for "$1")" "$3/r" > "$work/$1.log" 2>&1; then
+    echo "$1: the install succeeded" >&2
+    failed+=("$1")
+  elif ! grep -q "$2" "$work/$1.log"; then
+    cat "$work/$1.log" >&2
+    echo "$1: the install did not say what to do" >&2
+    failed+=("$1")
+  else
+    grep "$2" "$work/$1.log"
+  fi
+}
+missing=$(clone missing-link)
+rm "$missing/src/dravic_special_erf.cpp"
+expect_refusal missing-link 'ln -s ../../src/special/erf.cpp r/src/dravic_special_erf.cpp' "${missing%/r}"
+stale=$(clone stale-link)
+ln -s ../../src/special/erf.cpp "$stale/src/dravic_special_extra.cpp"
+expect_refusal stale-link 'dravic_special_extra.cpp is not in the library.s source list' "${stale%/r}"
 
 # R CMD check --as-cran on the tarball.
 echo "--- R CMD check --as-cran"
