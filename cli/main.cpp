@@ -5,107 +5,165 @@
 //   dravic df   --p P --x X --nonc NONC      prints the degrees of freedom
 //   dravic nonc --p P --x X --df DF          prints the noncentrality
 //
-// --digits N sets the significant digits (1 to 17, default 17); --csv reads
-// rows from standard input instead (see batch.cpp). Exit codes: 0 success,
-// 1 a refused argument or a search without solution (the reason on standard
-// error), 2 a usage error (unknown option, malformed number, missing value).
+// --digits N sets the significant digits (1 to 17, default 17; x, df and
+// nonc print only the digits that are right); --tolerance driver keeps the
+// driver's answer of an inverse; --csv reads rows from standard input
+// instead (batch.cpp), --jobs N computing them on N threads. The exit codes
+// are those of tool.h, stated in --help.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
-#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "tool.h"
 
 namespace {
 
-using dravic_cli::KnownOptions;
 using dravic_cli::Quantity;
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr int kMaxJobs = 256;
 
-constexpr const char* kFooter =
-    R"(Exit status: 0 on success; 1 when an argument is refused or the search
-finds no solution in its range (x: 0 to 1e300; df: 1e-300 to 1e300; nonc:
-0 to 10000), with the reason on standard error; 2 for a usage error.
+const std::string& footer() {
+  static const std::string text = std::string(R"(Domain: )") + dravic_cli::kDomain + R"(.
+A value outside it is refused, or, where the distribution is not defined,
+reported as an error, never printed as a result. The searches look for x in
+0 to 1e300, df in 1e-300 to 1e300 and nonc in 0 to 10000.
 
-Refusals: p must lie in [0, 1) (p = 1 has no finite solution), x must not be
-negative, df must be positive, nonc must not be negative.
+Precision: p and q carry --digits significant digits. x, df and nonc are
+solved to double precision (the driver's answer refined by the library's
+zero finder) and carry only the digits that the cumulative's accuracy leaves
+right, at most --digits; --tolerance driver keeps the driver's answer
+(relative tolerance 1e-8), again with only its right digits.
+
+Exit status: 0 on success; 1 when an argument is refused, the search finds
+no solution in its range or the distribution is not defined at the values
+(in batch mode: when any row fails), with the reason on standard error;
+2 for a usage error (unknown option, malformed number, bad CSV header);
+3 for an input or output error (standard input unreadable, a failed write
+such as a full disk or a closed pipe).
 
 Batch mode (--csv): standard input holds a header line naming the known
 columns, then one row per line, for example
 
   printf 'x,df\n10,3\n20,5\n' | dravic p --nonc 2 --csv
 
-Each row is written back with its result (p,q or the solved parameter) and
-the library's status; a known quantity without a column comes from its
-option. Rows that fail have empty result fields and are reported on
-standard error; the exit status is then 1.
+Each row is written back with its result (p,q or the solved parameter), the
+library's status and an error column, in the order of the input; a known
+quantity without a column comes from its option (not both). A row that fails
+keeps its fields, has empty result fields and its reason in the error
+column, and is reported on standard error with its line number; lines are
+at most 64 KiB. --jobs N computes the rows on N threads (default: the
+machine's hardware threads); the output is the same for every N.
 )";
+  return text;
+}
 
 struct Subcommand {
+  Subcommand(Quantity q, const char* text) : sought(q), description(text) {}
   Quantity sought;
   const char* description;
   CLI::App* app = nullptr;
-  std::map<Quantity, std::string> texts;  // the known options as given
-  int digits = 17;
+  std::array<std::string, 4> texts{};  // the known options as given
+  std::string digits = "17";
+  std::string jobs;
+  std::string tolerance = "full";
   bool csv = false;
 };
 
-const char* help_of(Quantity q) {
-  switch (q) {
-    case Quantity::p:
-      return "lower-tail probability P(X <= x), in [0, 1)";
-    case Quantity::x:
-      return "bound of the distribution, at least 0";
-    case Quantity::df:
-      return "degrees of freedom, above 0";
-    case Quantity::nonc:
-      break;
+void message(const std::string& text) { std::cerr << "dravic: " << text << "\n"; }
+
+// Standard output as the tool leaves it: flushed, or a message and the exit
+// code for a failed write.
+int finish_output(int code) {
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
+    const int e = errno != 0 ? errno : EIO;
+    std::cerr << dravic_cli::write_error(e);
+    return dravic_cli::kExitIo;
   }
-  return "noncentrality, at least 0";
+  return code;
 }
 
 int run(Subcommand& cmd) {
-  KnownOptions known{};
-  for (const auto& [q, text] : cmd.texts) {
-    if (cmd.app->count(std::string("--") + dravic_cli::name_of(q)) == 0) continue;
-    const std::optional<double> v = dravic_cli::parse_number(text);
-    if (!v) {
-      std::cerr << "dravic: malformed number for --" << dravic_cli::name_of(q) << ": '" << text
-                << "'\n";
-      return kExitUsage;
+  dravic_cli::BatchOptions options;
+  options.sought = cmd.sought;
+  for (Quantity q : dravic_cli::kQuantities) {
+    const std::string option = std::string("--") + dravic_cli::name_of(q);
+    if (q == cmd.sought || cmd.app->count(option) == 0) continue;
+    const std::string& text = cmd.texts[dravic_cli::index_of(q)];
+    const dravic_cli::ParsedNumber v = dravic_cli::parse_number(text);
+    if (v.error == dravic_cli::NumberError::malformed) {
+      message("malformed number for " + option + ": '" + dravic_cli::quoted_prefix(text, 40) + "'");
+      return dravic_cli::kExitUsage;
     }
-    known[static_cast<std::size_t>(q)] = v;
+    if (v.error == dravic_cli::NumberError::out_of_range) {
+      message(option + " " + text + " is out of range (beyond 1.7976931348623157e308)");
+      return dravic_cli::kExitUsage;
+    }
+    options.fixed[dravic_cli::index_of(q)] = v.value;
   }
-  if (cmd.csv)
-    return dravic_cli::run_batch(cmd.sought, known, cmd.digits, std::cin, std::cout, std::cerr);
+  const std::optional<int> digits = dravic_cli::parse_whole(cmd.digits, 1, 17);
+  if (!digits) {
+    message("--digits must be a whole number from 1 to 17, not '" +
+            dravic_cli::quoted_prefix(cmd.digits, 40) + "'");
+    return dravic_cli::kExitUsage;
+  }
+  options.digits = *digits;
+  if (cmd.tolerance == "full") {
+    options.precision = dravic_cli::Precision::full;
+  } else if (cmd.tolerance == "driver") {
+    options.precision = dravic_cli::Precision::driver;
+  } else {
+    message("--tolerance must be full or driver, not '" +
+            dravic_cli::quoted_prefix(cmd.tolerance, 40) + "'");
+    return dravic_cli::kExitUsage;
+  }
+  const unsigned hardware = std::thread::hardware_concurrency();
+  options.jobs = hardware == 0 ? 1 : static_cast<int>(std::min<unsigned>(hardware, kMaxJobs));
+  if (cmd.app->count("--jobs") != 0) {
+    const std::optional<int> jobs = dravic_cli::parse_whole(cmd.jobs, 1, kMaxJobs);
+    if (!jobs) {
+      message("--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+              dravic_cli::quoted_prefix(cmd.jobs, 40) + "'");
+      return dravic_cli::kExitUsage;
+    }
+    options.jobs = *jobs;
+  }
+  if (cmd.csv) return dravic_cli::run_batch(options, 0, 1, 2);
 
   dravic_cli::Parameters values;
-  for (const auto& entry : cmd.texts) {
-    const Quantity q = entry.first;
-    const std::optional<double>& v = known[static_cast<std::size_t>(q)];
+  for (Quantity q : dravic_cli::kQuantities) {
+    if (q == cmd.sought) continue;
+    const std::optional<double>& v = options.fixed[dravic_cli::index_of(q)];
     if (!v) {
-      std::cerr << "dravic: --" << dravic_cli::name_of(q) << " is required (or use --csv)\n";
-      return kExitUsage;
+      message(std::string("--") + dravic_cli::name_of(q) + " is required (or use --csv)");
+      return dravic_cli::kExitUsage;
     }
     dravic_cli::parameter(values, q) = *v;
   }
-  dravic_cli::Outcome o = dravic_cli::solve(cmd.sought, values);
-  if (o.status != 0) {
-    std::cerr << "dravic: " << dravic_cli::describe(cmd.sought, o.status, o.bound) << "\n";
-    return kExitFailure;
+  const dravic_cli::Outcome o = dravic_cli::solve(cmd.sought, values, options.precision);
+  const std::string failure = dravic_cli::describe(cmd.sought, o);
+  if (!failure.empty()) {
+    message(failure);
+    return dravic_cli::kExitFailure;
   }
+  std::string text;
   if (cmd.sought == Quantity::p) {
-    std::cout << "p = " << dravic_cli::format_number(o.values.p, cmd.digits) << "\n"
-              << "q = " << dravic_cli::format_number(o.q, cmd.digits) << "\n";
+    text = "p = " + dravic_cli::format_number(o.values.p, options.digits) +
+           "\nq = " + dravic_cli::format_number(o.q, options.digits) + "\n";
   } else {
-    std::cout << dravic_cli::name_of(cmd.sought) << " = "
-              << dravic_cli::format_number(dravic_cli::parameter(o.values, cmd.sought), cmd.digits)
-              << "\n";
+    const int shown = std::min(options.digits, o.digits_right);
+    text = std::string(dravic_cli::name_of(cmd.sought)) + " = " +
+           dravic_cli::format_number(dravic_cli::parameter(o.values, cmd.sought), shown) + "\n";
   }
-  return 0;
+  if (const int e = dravic_cli::write_all(1, text); e != 0) {
+    std::cerr << dravic_cli::write_error(e);
+    return dravic_cli::kExitIo;
+  }
+  return dravic_cli::kExitOk;
 }
 
 }  // namespace
@@ -115,47 +173,49 @@ int main(int argc, char** argv) {
       "The noncentral chi-square distribution: given three of p = P(X <= x), x, the degrees of\n"
       "freedom df and the noncentrality nonc, computes the fourth.",
       "dravic"};
-  app.footer(kFooter);
+  app.footer(footer());
   app.require_subcommand(1);
 
   Subcommand commands[] = {
-      {Quantity::p,
-       "compute p = P(X <= x) and q = 1 - p from x, df and nonc",
-       nullptr,
-       {},
-       17,
-       false},
-      {Quantity::x,
-       "compute the bound x from p, df and nonc (the p-quantile)",
-       nullptr,
-       {},
-       17,
-       false},
-      {Quantity::df, "compute the degrees of freedom from p, x and nonc", nullptr, {}, 17, false},
-      {Quantity::nonc, "compute the noncentrality from p, x and df", nullptr, {}, 17, false},
+      {Quantity::p, "compute p = P(X <= x) and q = 1 - p from x, df and nonc"},
+      {Quantity::x, "compute the bound x from p, df and nonc (the p-quantile)"},
+      {Quantity::df, "compute the degrees of freedom from p, x and nonc"},
+      {Quantity::nonc, "compute the noncentrality from p, x and df"},
   };
-  constexpr Quantity kAll[] = {Quantity::p, Quantity::x, Quantity::df, Quantity::nonc};
   for (Subcommand& cmd : commands) {
     cmd.app = app.add_subcommand(dravic_cli::name_of(cmd.sought), cmd.description);
-    for (Quantity q : kAll) {
+    for (Quantity q : dravic_cli::kQuantities) {
       if (q == cmd.sought) continue;
-      cmd.app->add_option(std::string("--") + dravic_cli::name_of(q), cmd.texts[q], help_of(q))
+      cmd.app
+          ->add_option(std::string("--") + dravic_cli::name_of(q),
+                       cmd.texts[dravic_cli::index_of(q)], dravic_cli::info(q).help)
           ->type_name("NUMBER");
     }
     cmd.app->add_option("--digits", cmd.digits, "significant digits of the results (1 to 17)")
-        ->check(CLI::Range(1, 17))
-        ->default_val(17);
+        ->type_name("N")
+        ->default_str("17");
+    cmd.app
+        ->add_option("--tolerance", cmd.tolerance,
+                     "full: solve x, df, nonc to double precision; driver: keep the "
+                     "driver's answer (1e-8)")
+        ->type_name("full|driver")
+        ->default_str("full");
     cmd.app->add_flag("--csv", cmd.csv,
                       "read a header and rows of known values from standard input");
+    cmd.app
+        ->add_option("--jobs", cmd.jobs,
+                     "threads computing the rows of --csv (default: hardware threads)")
+        ->type_name("N");
   }
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : kExitUsage;
+    const int code = app.exit(e) == 0 ? dravic_cli::kExitOk : dravic_cli::kExitUsage;
+    return finish_output(code);
   }
   for (Subcommand& cmd : commands) {
-    if (cmd.app->parsed()) return run(cmd);
+    if (cmd.app->parsed()) return finish_output(run(cmd));
   }
-  return kExitUsage;
+  return dravic_cli::kExitUsage;
 }

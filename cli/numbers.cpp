@@ -2,11 +2,16 @@
 //
 // Reading accepts plain decimal numbers only: an optional sign, digits with
 // an optional decimal point, an optional exponent. Anything else (empty
-// text, spaces, trailing characters, hexadecimal, "inf", "nan", a value that
-// overflows) is refused rather than guessed at. The accepted text is
-// converted by strtod, so it becomes the nearest double (a value below the
-// subnormal range becomes 0).
+// text, spaces, trailing characters, hexadecimal, "inf", "nan") is refused
+// rather than guessed at; so is a value that overflows a double, as out of
+// range. The accepted text is converted by strtod, so it becomes the nearest
+// double (a value below the subnormal range becomes 0). Every number the tool
+// reads, --digits and --jobs included, goes through this one reader.
+//
+// Writing uses std::to_chars: %g's form for a given number of digits, and
+// the shortest text that reads back as the same double for messages.
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +22,7 @@
 namespace dravic_cli {
 namespace {
 
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Advances i over digits; returns how many there were.
 std::size_t skip_digits(std::string_view t, std::size_t& i) {
@@ -26,9 +31,7 @@ std::size_t skip_digits(std::string_view t, std::size_t& i) {
   return i - start;
 }
 
-}  // namespace
-
-std::optional<double> parse_number(std::string_view text) {
+bool well_formed(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t mantissa_digits = skip_digits(text, i);
@@ -36,34 +39,61 @@ std::optional<double> parse_number(std::string_view text) {
     ++i;
     mantissa_digits += skip_digits(text, i);
   }
-  if (mantissa_digits == 0) return std::nullopt;
+  if (mantissa_digits == 0) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (skip_digits(text, i) == 0) return std::nullopt;
+    if (skip_digits(text, i) == 0) return false;
   }
-  if (i != text.size()) return std::nullopt;
+  return i == text.size();
+}
+
+}  // namespace
+
+ParsedNumber parse_number(std::string_view text) {
+  if (!well_formed(text)) return {0.0, NumberError::malformed};
   const std::string copy(text);
   const double v = std::strtod(copy.c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  if (!std::isfinite(v)) return {0.0, NumberError::out_of_range};
+  return {v, NumberError::none};
+}
+
+std::optional<int> parse_whole(std::string_view text, int low, int high) {
+  const ParsedNumber n = parse_number(text);
+  if (n.error != NumberError::none) return std::nullopt;
+  // Exact comparison intended: only a whole number is accepted.
+  if (std::floor(n.value) != n.value || n.value < low || n.value > high) return std::nullopt;
+  return static_cast<int>(n.value);
 }
 
 std::string format_number(double v, int digits) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
-  return buffer;
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
+  return std::string(buffer, r.ptr);
 }
 
 std::string format_shortest(double v) {
-  // Whole numbers of moderate size in full ("10000", not "1e+04").
-  if (std::fabs(v) < 1e15 && std::floor(v) == v) return format_number(v, 16);
-  for (int digits = 1; digits < 17; ++digits) {
-    const std::string s = format_number(v, digits);
-    // Exact comparison intended: the text must read back as v itself.
-    if (std::strtod(s.c_str(), nullptr) == v) return s;
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+std::string quoted_prefix(std::string_view text, std::size_t limit) {
+  std::string s;
+  const std::size_t n = text.size() < limit ? text.size() : limit;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      s += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      s += hex;
+    }
   }
-  return format_number(v, 17);
+  if (n < text.size()) s += "...";
+  return s;
 }
 
 }  // namespace dravic_cli
