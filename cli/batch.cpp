@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -138,15 +139,13 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> split(std::string_view line) {
-  std::vector<std::string_view> fields;
+void split(std::string_view line, std::vector<std::string_view>& fields) {
   for (;;) {
     const std::size_t comma = line.find(',');
     fields.push_back(trim(line.substr(0, comma)));
     if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
-  return fields;
 }
 
 // A CSV field that holds free text: quoted when it needs to be.
@@ -161,19 +160,32 @@ std::string read_error(int error) {
   return std::string("dravic: cannot read standard input: ") + std::strerror(error) + "\n";
 }
 
+// A row of a chunk: its line number and where its text lies in the chunk's
+// text.
 struct Row {
   long line_number = 0;
-  std::string text;
+  std::size_t begin = 0;
+  std::size_t size = 0;
   bool too_long = false;
 };
 
+// Rows read together, computed together and written together. The rows'
+// texts share one buffer, so a chunk costs a few allocations however many
+// rows it holds.
 struct Chunk {
   std::uint64_t seq = 0;
   std::uint64_t bytes_end = 0;  // input bytes consumed up to the chunk's last row
+  std::string text;
   std::vector<Row> rows;
+  std::size_t row_count = 0;
   std::string out;
   std::string err;
   bool failed = false;
+
+  void add(long line_number, const std::string& line, bool too_long) {
+    rows.push_back(Row{line_number, text.size(), line.size(), too_long});
+    text += line;
+  }
 };
 
 // What every row of a batch shares.
@@ -183,20 +195,29 @@ struct Job {
   Parameters defaults;
 };
 
-void process_row(const Job& job, const Row& row, Chunk& chunk) {
+void append_number(std::string& out, double v, int digits) {
+  char buffer[64];
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
+  out.append(buffer, r.ptr);
+}
+
+void process_row(const Job& job, const Row& row, std::vector<std::string_view>& fields,
+                 Chunk& chunk) {
   const std::size_t n = job.columns.size();
   const bool two_results = job.options.sought == Quantity::p;
-  std::vector<std::string_view> fields;
+  const std::string_view text = std::string_view(chunk.text).substr(row.begin, row.size);
+  fields.clear();
   std::string error;
   std::optional<Outcome> outcome;
   if (row.too_long) {
     error = "line longer than " + std::to_string(kMaxLine) + " bytes: '" +
-            quoted_prefix(row.text, kEchoLimit) + "...'";
+            quoted_prefix(text, kEchoLimit) + "...'";
   } else {
-    fields = split(row.text);
+    split(text, fields);
     if (fields.size() != n) {
       error = std::to_string(fields.size()) + " fields, expected " + std::to_string(n) + ": '" +
-              quoted_prefix(row.text, kEchoLimit) + "'";
+              quoted_prefix(text, kEchoLimit) + "'";
     }
   }
   Parameters values = job.defaults;
@@ -225,11 +246,12 @@ void process_row(const Job& job, const Row& row, Chunk& chunk) {
   out += ',';
   if (outcome && error.empty()) {
     if (two_results) {
-      out += format_number(outcome->values.p, job.options.digits) + "," +
-             format_number(outcome->q, job.options.digits);
+      append_number(out, outcome->values.p, job.options.digits);
+      out += ',';
+      append_number(out, outcome->q, job.options.digits);
     } else {
       const int digits = std::min(job.options.digits, outcome->digits_right);
-      out += format_number(parameter(outcome->values, job.options.sought), digits);
+      append_number(out, parameter(outcome->values, job.options.sought), digits);
     }
   } else if (two_results) {
     out += ',';
@@ -246,9 +268,12 @@ void process_row(const Job& job, const Row& row, Chunk& chunk) {
 }
 
 void process_chunk(const Job& job, Chunk& chunk) {
-  for (const Row& row : chunk.rows) process_row(job, row, chunk);
-  chunk.rows.clear();
-  chunk.rows.shrink_to_fit();
+  std::vector<std::string_view> fields;
+  chunk.out.reserve(chunk.text.size() + 48 * chunk.rows.size());
+  for (const Row& row : chunk.rows) process_row(job, row, fields, chunk);
+  chunk.row_count = chunk.rows.size();
+  chunk.rows = {};
+  chunk.text = {};
 }
 
 // Writes finished chunks in order, with the progress line.
@@ -276,7 +301,7 @@ class Writer {
       write_failed_ = true;
       return false;
     }
-    rows_ += static_cast<std::uint64_t>(std::count(chunk.out.begin(), chunk.out.end(), '\n'));
+    rows_ += chunk.row_count;
     show_progress(chunk.bytes_end);
     return true;
   }
@@ -458,7 +483,9 @@ std::optional<Job> read_header(const BatchOptions& options, LineReader& reader, 
 
   Job job{options, {}, {}};
   std::array<bool, 4> is_column{};
-  for (std::string_view name : split(line)) {
+  std::vector<std::string_view> names;
+  split(line, names);
+  for (std::string_view name : names) {
     std::optional<Quantity> q;
     for (Quantity candidate : kQuantities)
       if (name == name_of(candidate)) q = candidate;
@@ -548,7 +575,7 @@ int run_batch(const BatchOptions& options, int in, int out, int err) {
     }
     ++line_number;
     if (got == LineReader::Got::line && trim(line).empty()) continue;
-    chunk.rows.push_back(Row{line_number, line, got == LineReader::Got::too_long});
+    chunk.add(line_number, line, got == LineReader::Got::too_long);
     if (chunk.rows.size() == kChunkRows) hand_on();
   }
   hand_on();

@@ -4,8 +4,8 @@
 // an optional decimal point, an optional exponent. Anything else (empty
 // text, spaces, trailing characters, hexadecimal, "inf", "nan") is refused
 // rather than guessed at; so is a value that overflows a double, as out of
-// range. The accepted text is converted by strtod, so it becomes the nearest
-// double (a value below the subnormal range becomes 0). Every number the tool
+// range. The accepted text becomes the nearest double (a value below the
+// subnormal range becomes 0). Every number the tool
 // reads, --digits and --jobs included, goes through this one reader.
 //
 // Writing uses std::to_chars: %g's form for a given number of digits, and
@@ -52,8 +52,18 @@ bool well_formed(std::string_view text) {
 
 ParsedNumber parse_number(std::string_view text) {
   if (!well_formed(text)) return {0.0, NumberError::malformed};
-  const std::string copy(text);
-  const double v = std::strtod(copy.c_str(), nullptr);
+  // from_chars rounds to nearest as strtod does, without a locale or a
+  // copy; it reports overflow and underflow alike as out of range, and
+  // strtod then tells them apart.
+  const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+  double v = 0.0;
+  const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    const std::string copy(text);
+    v = std::strtod(copy.c_str(), nullptr);
+  } else if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
+    return {0.0, NumberError::malformed};
+  }
   if (!std::isfinite(v)) return {0.0, NumberError::out_of_range};
   return {v, NumberError::none};
 }

@@ -1,85 +1,249 @@
 #!/usr/bin/env bash
 # The dravic command-line tool as its users run it: a table of invocations
 # with the exit code, the exact standard output and a piece of standard error
-# each must give. Usage: test_cli.sh path/to/dravic
+# each must give; then writes that fail, the parallel batch against one
+# thread, and the inverses against the reference solutions of
+# tests/data/inversions.csv. Usage: test_cli.sh path/to/dravic [data dir]
 #
-# Values come from closed forms, not from the library: with df = 2 and
-# nonc = 0, P(X <= x) = 1 - exp(-x/2), so x = 2 ln 4 = 2.772588722239781...
-# gives p = 0.75 exactly; six significant digits leave room for the search
-# tolerance. Other rows check the library's exact cases (x = 0 gives p = 0,
-# and with x = 0, p = 0 the df search returns its start value 5) and the
-# messages of every refusal and failed search.
+# Values come from closed forms, not from the library. With nonc = 0:
+#   df = 2:    P(X <= x) = 1 - exp(-x/2), so x = 2 ln 4 = 2.772588722239781...
+#              gives p = 0.75, x = -2 ln 0.75 = 0.5753641449035618 gives
+#              p = 0.25, and the 0.95 quantile is -2 ln 0.05 =
+#              5.991464547107982 (13 digits right: 5.991464547108);
+#   small x:   P(X <= x) = (x/2)^(df/2) / Gamma(df/2 + 1) (1 + O(x)), so the
+#              p quantile is 2 (p Gamma(df/2 + 1))^(2/df): 7.0166677652356e-61
+#              for df = 0.01, p = 0.5, and 3.2334077805831e-120 for df = 5,
+#              p = 1e-300 (Gamma(3.5) = 15 sqrt(pi) / 8);
+#   df = 1e20: the median is df - 2/3 + O(1/df), which rounds to 1e20.
+# Other rows check the library's exact cases (x = 0 gives p = 0; p = 0 gives
+# x = 0) and the messages of every refusal and failed search.
 set -u
 dravic=$1
+data_dir=${2:-$(dirname "$0")/data}
 failures=0
 case_count=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  failures=$((failures + 1))
+  printf 'FAIL %s\n' "$*"
+}
 
 # check NAME EXIT STDOUT STDERR_PART STDIN ARGS...
+# STDOUT is the exact output, or ~TEXT for output that contains TEXT.
+# STDIN is printf %b text, !COMMAND whose output is the input, <PATH for a
+# file or directory, or <&- for a closed standard input.
 check() {
   local name=$1 want_exit=$2 want_out=$3 want_err=$4 input=$5
   shift 5
   case_count=$((case_count + 1))
-  local out err code
-  err=$(mktemp)
-  out=$(printf '%b' "$input" | "$dravic" "$@" 2>"$err")
+  local out code err_text
+  if [[ $input == '<&-' ]]; then
+    out=$("$dravic" "$@" 2>"$work/err" <&-)
+  elif [[ $input == '<'* ]]; then
+    out=$("$dravic" "$@" 2>"$work/err" <"${input:1}")
+  elif [[ $input == '!'* ]]; then
+    out=$(bash -c "${input:1}" | "$dravic" "$@" 2>"$work/err")
+  else
+    out=$(printf '%b' "$input" | "$dravic" "$@" 2>"$work/err")
+  fi
   code=$?
-  local err_text
-  err_text=$(cat "$err")
-  rm -f "$err"
+  err_text=$(cat "$work/err")
   local ok=1
   [[ $code -eq $want_exit ]] || ok=0
-  [[ "$out" == "$want_out" ]] || ok=0
+  if [[ $want_out == '~'* ]]; then
+    [[ "$out" == *"${want_out:1}"* ]] || ok=0
+  else
+    [[ "$out" == "$want_out" ]] || ok=0
+  fi
   if [[ -n $want_err ]]; then
     [[ "$err_text" == *"$want_err"* ]] || ok=0
   else
     [[ -z $err_text ]] || ok=0
   fi
   if [[ $ok -eq 0 ]]; then
-    failures=$((failures + 1))
-    printf 'FAIL %s: dravic %s\n  exit %s (want %s)\n  stdout: %s\n  want:   %s\n  stderr: %s\n  want:   %s\n' \
-      "$name" "$*" "$code" "$want_exit" "$out" "$want_out" "$err_text" "$want_err"
+    fail "$name: dravic $*"
+    printf '  exit %s (want %s)\n  stdout: %s\n  want:   %s\n  stderr: %s\n  want:   %s\n' \
+      "$code" "$want_exit" "$out" "$want_out" "$err_text" "$want_err"
   fi
 }
 
 X75=2.772588722239781  # 2 ln 4
+H='x,df,p,q,status,error'
+NUL_LINE='!printf "x,df\n"; head -c 100000 /dev/zero; printf "\n10,3\n"'
+LONG_LINE='!printf "x,df\n"; head -c 70000 /dev/zero | tr "\0" 7; printf "\n10,3\n"'
 
-# name                exit stdout                     stderr part                                              stdin  args
-check p_closed_form     0 $'p = 0.75\nq = 0.25'     ''                                                        '' p --x $X75 --df 2 --nonc 0 --digits 6
-check p_at_zero         0 $'p = 0\nq = 1'           ''                                                        '' p --x 0 --df 3 --nonc 2
-check x_closed_form     0 'x = 2.77259'             ''                                                        '' x --p 0.75 --df 2 --nonc 0 --digits 6
-check df_closed_form    0 'df = 2'                  ''                                                        '' df --p 0.75 --x $X75 --nonc 0 --digits 6
-check df_start_value    0 'df = 5'                  ''                                                        '' df --p 0 --x 0 --nonc 2
-check option_equals     0 'x = 2.77259'             ''                                                        '' x --p=0.75 --df=2 --nonc=0 --digits=6
-check p_one             1 ''                        'dravic: p must be below 1'                               '' x --p 1 --df 3 --nonc 2
-check p_negative        1 ''                        'dravic: p must not be negative'                          '' nonc --p -0.5 --x 1 --df 3
-check x_negative        1 ''                        'dravic: x must not be negative'                          '' p --x -1 --df 3 --nonc 2
-check df_zero           1 ''                        'dravic: df must be positive'                             '' p --x 1 --df 0 --nonc 2
-check nonc_negative     1 ''                        'dravic: nonc must not be negative'                       '' x --p 0.5 --df 3 --nonc -2
-check nonc_below        1 ''                        'dravic: no solution: the noncentrality would lie below 1e-300' '' nonc --p 0.9 --x 1 --df 1
-check nonc_above        1 ''                        'dravic: no solution: the noncentrality would lie above 10000'  '' nonc --p 0.01 --x 10100 --df 1
-check df_below          1 ''                        'dravic: no solution: the degrees of freedom would lie below 1e-300' '' df --p 0.5 --x 1 --nonc 10
-check malformed_trailing 2 ''                       "malformed number for --x: '10abc'"                       '' p --x 10abc --df 3 --nonc 2
-check malformed_hex     2 ''                        "malformed number for --df: '0x10'"                       '' p --x 10 --df 0x10 --nonc 2
-check malformed_nan     2 ''                        "malformed number for --nonc: 'nan'"                      '' p --x 10 --df 3 --nonc nan
-check malformed_empty   2 ''                        "malformed number for --x: ''"                            '' p --x '' --df 3 --nonc 2
-check overflow          2 ''                        "malformed number for --x: '1e999'"                       '' p --x 1e999 --df 3 --nonc 2
-check unknown_option    2 ''                        '--bogus'                                                 '' p --x 10 --df 3 --nonc 2 --bogus
-check sought_as_option  2 ''                        '--p'                                                     '' p --p 0.5 --x 10 --df 3 --nonc 2
-check missing_option    2 ''                        '--nonc is required'                                      '' p --x 10 --df 3
-check no_subcommand     2 ''                        'A subcommand is required'                                ''
-check digits_range      2 ''                        '--digits'                                                '' p --x 1 --df 3 --nonc 2 --digits 18
-check csv_batch         1 $'x,df,p,q,status\n2.772588722239781,2,0.75,0.25,0\n0,3,0,1,0\n1,-1,,,-5\nabc,2,,,\n,,,,' \
+# name                 exit stdout                     stderr part                                        stdin  args
+check p_closed_form      0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x $X75 --df 2 --nonc 0 --digits 6
+check p_at_zero          0 $'p = 0\nq = 1'            ''                                                  '' p --x 0 --df 3 --nonc 2
+check option_equals      0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x=$X75 --df=2 --nonc=0 --digits=6
+# Refusals and failed searches.
+check p_one              1 ''                         'dravic: p must be below 1'                         '' x --p 1 --df 3 --nonc 2
+check p_negative         1 ''                         'dravic: p must not be negative'                    '' nonc --p -0.5 --x 1 --df 3
+check x_negative         1 ''                         'dravic: x must not be negative'                    '' p --x -1 --df 3 --nonc 2
+check df_zero            1 ''                         'dravic: df must be positive'                       '' p --x 1 --df 0 --nonc 2
+check nonc_negative      1 ''                         'dravic: nonc must not be negative'                 '' x --p 0.5 --df 3 --nonc -2
+check nonc_below         1 ''                         'dravic: no solution: the noncentrality would lie below 1e-300' '' nonc --p 0.9 --x 1 --df 1
+check nonc_above         1 ''                         'dravic: no solution: the noncentrality would lie above 10000'  '' nonc --p 0.01 --x 10100 --df 1
+check df_below           1 ''                         'dravic: no solution: the degrees of freedom would lie below 1e-300' '' df --p 0.5 --x 1 --nonc 10
+# A value that is not a number is an error naming the domain; so is a search
+# that went where the distribution is not defined.
+check nan_nonc_2_32      1 ''                         'p is not defined here: nonc must be below 2^32 = 4294967296' '' p --x 10 --df 3 --nonc 4294967296
+check nan_huge_shapes    1 ''                         'p is not defined here: df and x near each other above about 1.3e29' '' p --x 2e29 --df 2e29 --nonc 0
+check nan_csv_row        1 $'x,df,nonc,p,q,status,error\n10,3,4294967296,,,0,p is not defined here: nonc must be below 2^32 = 4294967296' \
+  'line 2: p is not defined here' 'x,df,nonc\n10,3,4294967296\n' p --csv
+check x_nonc_2_32        1 ''                         'no solution: the distribution is not defined where x was sought (nonc must be below 2^32' '' x --p 0.5 --df 3 --nonc 4294967296
+check x_huge_df          1 ''                         'no solution: the distribution is not defined where x was sought (df and x near each other' '' x --p 0.5 --df 1e300 --nonc 0
+check help_domain        0 '~0 <= nonc < 2^32 (4294967296)' ''                                          '' --help
+check help_exit_codes    0 '~3 for an input or output error' ''                                         '' p --help
+# Inverses to full precision, with only the digits that are right.
+check x_closed_form      0 'x = 2.77258872224'        ''                                                  '' x --p 0.75 --df 2 --nonc 0
+check x_95               0 'x = 5.991464547108'       ''                                                  '' x --p 0.95 --df 2 --nonc 0
+check x_digits_cap       0 'x = 5.9915'               ''                                                  '' x --p 0.95 --df 2 --nonc 0 --digits 5
+check x_driver           0 'x = 5.991465'             ''                                                  '' x --p 0.95 --df 2 --nonc 0 --tolerance driver
+check x_tiny_median      0 'x = 7.016667765e-61'      ''                                                  '' x --p 0.5 --df 0.01 --nonc 0
+check x_tiny_driver      1 ''                         'x is not determined: its error bound 2e-50 is not below the value 6.68684e-51' '' x --p 0.5 --df 0.01 --nonc 0 --tolerance driver
+check x_tiny_p           0 'x = 3.233407780583e-120'  ''                                                  '' x --p 1e-300 --df 5 --nonc 0
+check x_huge_df_median   0 'x = 1e+20'                ''                                                  '' x --p 0.5 --df 1e20 --nonc 0
+check x_underflow        1 ''                         'x lies below the smallest positive double'         '' x --p 0.3 --df 1e-5 --nonc 0
+check x_p_zero           0 'x = 0'                    ''                                                  '' x --p 0 --df 3 --nonc 1
+check df_closed_form     0 'df = 2'                   ''                                                  '' df --p 0.75 --x $X75 --nonc 0
+check df_not_determined  1 ''                         'df is not determined: p does not change with df near 5' '' df --p 0 --x 0 --nonc 2
+check tolerance_bad      2 ''                         '--tolerance must be full or driver'                '' x --p 0.5 --df 3 --nonc 0 --tolerance 1e-8
+# Strict numbers, the same for every option.
+check malformed_trailing 2 ''                         "malformed number for --x: '10abc'"                 '' p --x 10abc --df 3 --nonc 2
+check malformed_hex      2 ''                         "malformed number for --df: '0x10'"                 '' p --x 10 --df 0x10 --nonc 2
+check malformed_nan      2 ''                         "malformed number for --nonc: 'nan'"                '' p --x 10 --df 3 --nonc nan
+check malformed_empty    2 ''                         "malformed number for --x: ''"                      '' p --x '' --df 3 --nonc 2
+check out_of_range       2 ''                         '--x 1e309 is out of range'                         '' p --x 1e309 --df 3 --nonc 2
+check underflow_is_zero  0 $'p = 0\nq = 1'            ''                                                  '' p --x 1e-400 --df 3 --nonc 2
+check digits_hex         2 ''                         "--digits must be a whole number from 1 to 17, not '0x10'" '' p --x 1 --df 3 --nonc 2 --digits 0x10
+check digits_space       2 ''                         "--digits must be a whole number from 1 to 17, not ' 5'" '' p --x 1 --df 3 --nonc 2 --digits ' 5'
+check digits_trailing    2 ''                         "--digits must be a whole number from 1 to 17, not '5 '" '' p --x 1 --df 3 --nonc 2 --digits '5 '
+check digits_range       2 ''                         "--digits must be a whole number from 1 to 17, not '18'" '' p --x 1 --df 3 --nonc 2 --digits 18
+check digits_fraction    2 ''                         "not '5.5'"                                         '' p --x 1 --df 3 --nonc 2 --digits 5.5
+check digits_decimal     0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x $X75 --df 2 --nonc 0 --digits +06
+check jobs_zero          2 ''                         "--jobs must be a whole number from 1 to 256, not '0'" '' p --x 1 --df 3 --nonc 2 --jobs 0
+check unknown_option     2 ''                         '--bogus'                                           '' p --x 10 --df 3 --nonc 2 --bogus
+check sought_as_option   2 ''                         '--p'                                               '' p --p 0.5 --x 10 --df 3 --nonc 2
+check missing_option     2 ''                         '--nonc is required'                                '' p --x 10 --df 3
+check no_subcommand      2 ''                         'A subcommand is required'                          ''
+# The batch mode: every row keeps its own fields, failures in the error column.
+check csv_batch          1 "$H"$'\n2.772588722239781,2,0.75,0.25,0,\n0,3,0,1,0,\n1,-1,,,-5,df must be positive\nabc,2,,,,malformed number \'abc\' in column x\n1,2,,,,"3 fields, expected 2: \'1,2,3\'"' \
   'line 5: malformed number' 'x,df\n2.772588722239781,2\n0,3\n1,-1\nabc,2\n1,2,3\n' p --nonc 0 --csv --digits 6
-check csv_messages      1 $'x,df,p,q,status\n1,-1,,,-5' 'line 2: df must be positive' 'x,df\n1,-1\n' p --nonc 0 --csv
-check csv_all_good      0 $'p,nonc,x,df,status\n0.75,0,2.772588722239781,2,0\n0,2,0,5,0' '' 'p,nonc,x\n0.75,0,2.772588722239781\n\n0, 2 ,0\n' df --csv --digits 6
-check csv_field_count   1 $'x,df,p,q,status\n,,,,' 'line 2: 3 fields, expected 2' 'x,df\n1,2,3\n' p --nonc 0 --csv
-check csv_unknown_column 2 ''                       "unknown column 'y'"                                      'x,y\n1,2\n' p --nonc 0 --csv
-check csv_sought_column 2 ''                        "column 'p' is what dravic p computes"                    'p,x\n1,2\n' p --df 1 --nonc 0 --csv
-check csv_missing_known 2 ''                        'nonc is neither a column nor given as --nonc'            'x,df\n1,2\n' p --csv
-check csv_no_header     2 ''                        'no header line'                                          '' p --csv
+check csv_messages       1 "$H"$'\n1,-1,,,-5,df must be positive' 'line 2: df must be positive' 'x,df\n1,-1\n' p --nonc 0 --csv
+check csv_inverses       0 $'p,nonc,x,df,status,error\n0.75,0,2.772588722239781,2,0,\n0.25,0,0.5753641449035618,2,0,' '' 'p,nonc,x\n0.75,0,2.772588722239781\n\n0.25, 0 ,0.5753641449035618\n' df --csv
+check csv_trailing_comma 1 "$H"$'\n10,3,,,,"3 fields, expected 2: \'10,3,\'"' 'line 2: 3 fields, expected 2' 'x,df\n10,3,\n' p --nonc 2 --csv
+check csv_few_fields     1 "$H"$'\n10,,,,,"1 fields, expected 2: \'10\'"' 'line 2: 1 fields, expected 2' 'x,df\n10\n' p --nonc 2 --csv
+check csv_out_of_range   1 "$H"$'\n1e999,3,,,,number \'1e999\' in column x is out of range' 'line 2: number' 'x,df\n1e999,3\n' p --nonc 2 --csv
+check csv_bom            0 "$H"$'\n10,3,0.898565,0.101435,0,' ''                                   '\xef\xbb\xbfx,df\n10,3\n' p --nonc 2 --csv --digits 6
+check csv_crlf           0 "$H"$'\n10,3,0.898565,0.101435,0,' ''                                   'x,df\r\n10,3\r\n' p --nonc 2 --csv --digits 6
+check csv_option_clash   2 ''                         'df is both a column and --df: give it once'        'x,df\n10,3\n' p --nonc 2 --df 7 --csv
+check csv_nul_line       1 "$H"$'\n,,,,,line longer than 65536 bytes: \'\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...\'\n10,3,0.898565,0.101435,0,' \
+  'line 2: line longer than 65536 bytes' "$NUL_LINE" p --nonc 2 --csv --digits 6
+check csv_long_line      1 "$H"$'\n,,,,,line longer than 65536 bytes: \'7777777777777777777777777777777777777777...\'\n10,3,0.898565,0.101435,0,' \
+  'line 2: line longer than 65536 bytes' "$LONG_LINE" p --nonc 2 --csv --digits 6
+check csv_unknown_column 2 ''                         "unknown column 'y'"                                'x,y\n1,2\n' p --nonc 0 --csv
+check csv_sought_column  2 ''                         "column 'p' is what dravic p computes"              'p,x\n1,2\n' p --df 1 --nonc 0 --csv
+check csv_twice          2 ''                         "column 'x' appears twice in the header"            'x,x\n1,2\n' p --df 1 --nonc 0 --csv
+check csv_missing_known  2 ''                         'nonc is neither a column nor given as --nonc'      'x,df\n1,2\n' p --csv
+check csv_empty_input    2 ''                         'standard input is empty'                           '' p --csv
+check csv_blank_input    2 ''                         'no header line on standard input, only blank lines' '\n \n' p --csv
+check csv_directory      3 ''                         'cannot read standard input: Is a directory'        "</" p --nonc 2 --csv
+check csv_closed_stdin   3 ''                         'cannot read standard input: Bad file descriptor'   '<&-' p --nonc 2 --csv
+
+# Writes that fail: a full disk gives a message and exit 3, in every mode.
+check_full() {
+  local name=$1
+  shift
+  case_count=$((case_count + 1))
+  local code
+  printf 'x,df\n10,3\n' | "$dravic" "$@" >/dev/full 2>"$work/err"
+  code=$?
+  if [[ $code -ne 3 ]] || ! grep -q 'cannot write to standard output: No space left on device' "$work/err"; then
+    fail "$name: dravic $* >/dev/full: exit $code, stderr: $(cat "$work/err")"
+  fi
+}
+check_full full_single p --x 1 --df 2 --nonc 3
+check_full full_inverse x --p 0.5 --df 2 --nonc 3
+check_full full_csv p --nonc 2 --csv
+check_full full_csv_jobs p --nonc 2 --csv --jobs 4
+check_full full_help --help
+check_full full_sub_help p --help
+
+# A closed pipe with SIGPIPE ignored: the first failed write ends the run
+# (an endless input would otherwise never end; timeout turns that into a
+# failure), with a message and exit 3.
+for jobs in 1 4; do
+  case_count=$((case_count + 1))
+  codes=$( (trap '' PIPE; { echo x,df; yes 10,3 2>/dev/null; } | timeout 60 "$dravic" p --nonc 2 --csv --jobs $jobs 2>"$work/err" | head -1 >/dev/null; echo "${PIPESTATUS[1]}") )
+  if [[ $codes -ne 3 ]] || ! grep -q 'Broken pipe' "$work/err"; then
+    fail "closed_pipe jobs $jobs: exit $codes, stderr: $(cat "$work/err")"
+  fi
+done
+
+# The parallel batch writes the same bytes as one thread, messages included,
+# over rows of every kind (good, refused, malformed) in chunks of many sizes.
+case_count=$((case_count + 1))
+awk 'BEGIN { srand(5); print "x,df";
+  for (i = 0; i < 20000; i++) {
+    r = rand();
+    if (r < 0.01) print "bad," i; else if (r < 0.02) print i ",-1"; else if (r < 0.03) print "";
+    else printf "%.6g,%.6g\n", 60 * rand(), 0.5 + 30 * rand() } }' >"$work/rows.csv"
+"$dravic" p --nonc 3 --csv --jobs 1 <"$work/rows.csv" >"$work/one.out" 2>"$work/one.err"
+one_code=$?
+for jobs in 2 7 16; do
+  "$dravic" p --nonc 3 --csv --jobs $jobs <"$work/rows.csv" >"$work/many.out" 2>"$work/many.err"
+  many_code=$?
+  if [[ $one_code -ne 1 || $many_code -ne 1 ]] || ! cmp -s "$work/one.out" "$work/many.out" ||
+    ! cmp -s "$work/one.err" "$work/many.err"; then
+    fail "parallel batch --jobs $jobs differs from --jobs 1 (exit $many_code, $one_code)"
+  fi
+done
+case_count=$((case_count + 1))
+awk 'BEGIN { srand(9); print "p,nonc";
+  for (i = 0; i < 600; i++) printf "%.6g,%.6g\n", rand(), 40 * rand() }' >"$work/inv.csv"
+"$dravic" x --df 4 --csv --jobs 1 <"$work/inv.csv" >"$work/one.out" 2>&1
+"$dravic" x --df 4 --csv --jobs 8 <"$work/inv.csv" >"$work/many.out" 2>&1
+cmp -s "$work/one.out" "$work/many.out" || fail "parallel inverses differ from --jobs 1"
+
+# Every printed digit of an inverse is right: against the reference solutions
+# (mpmath at 50 digits), each printed value lies within one unit of its last
+# significant digit.
+reference="$data_dir/inversions.csv"
+if [[ -r $reference ]]; then
+  for which in 2 3 4; do
+    case_count=$((case_count + 1))
+    case $which in
+      2) sought=x header=p,df,nonc fields='$2","$4","$5' column=3 ;;
+      3) sought=df header=p,x,nonc fields='$2","$3","$5' column=4 ;;
+      4) sought=nonc header=p,x,df fields='$2","$3","$4' column=5 ;;
+    esac
+    grep -v '^#' "$reference" | awk -F, -v w=$which 'NR > 1 && $1 == w' >"$work/ref.csv"
+    { echo "$header"; awk -F, "{ print $fields }" "$work/ref.csv"; } |
+      "$dravic" "$sought" --csv >"$work/solved.csv" 2>"$work/err"
+    verdict=$(awk -F, -v column=$column '
+      NR == FNR { ref[++n] = $column; next }
+      FNR > 1 {
+        m++; v = $4; r = ref[m];
+        if (v == "") { bad++; next }
+        mantissa = v; sub(/[eE].*/, "", mantissa); gsub(/[-+.]/, "", mantissa); sub(/^0+/, "", mantissa);
+        digits = length(mantissa); a = r < 0 ? -r : r;
+        e = int(log(a) / log(10)); if (10 ^ e > a) e--; if (10 ^ (e + 1) <= a) e++;
+        diff = v - r; if (diff < 0) diff = -diff;
+        if (diff > 10 ^ (e - digits + 1)) { wrong++; if (wrong <= 3) printf "row %d: %s against %s; ", m, v, r }
+      }
+      END { if (m != n || bad + wrong > 0) printf "%d of %d rows unsolved, %d wrong", bad, n, wrong }' \
+      "$work/ref.csv" "$work/solved.csv")
+    [[ -z $verdict ]] || fail "reference inversions, $sought: $verdict"
+  done
+else
+  fail "no reference data at $reference"
+fi
 
 if [[ $failures -ne 0 ]]; then
-  echo "$failures of $case_count invocations failed"
+  echo "$failures of $case_count checks failed"
   exit 1
 fi
-echo "all $case_count invocations behaved"
+echo "all $case_count checks passed"
