@@ -39,8 +39,10 @@ right, at most --digits; --tolerance driver keeps the driver's answer
 (relative tolerance 1e-8), again with only its right digits.
 
 Exit status: 0 on success; 1 when an argument is refused, the search finds
-no solution in its range or the distribution is not defined at the values
-(in batch mode: when any row fails), with the reason on standard error;
+no solution in its range, the distribution is not defined at the values, or
+the values leave the answer undetermined (p does not move with it, or it
+lies below the smallest double); in batch mode when any row fails; the
+reason goes to standard error;
 2 for a usage error (unknown option, malformed number, bad CSV header);
 3 for an input or output error (standard input unreadable, a failed write
 such as a full disk or a closed pipe).

@@ -31,6 +31,8 @@ std::string refusal(Quantity q, double bound) {
   if (bound == 0.0) return info(q).lower_rule;
   if (q == Quantity::p) return "p must be below 1";
   if (std::isinf(bound)) return std::string(name_of(q)) + " must be finite";
+  // Exact comparison intended: the limit of the noncentrality.
+  if (q == Quantity::nonc && bound == kNoncLimit) return "nonc must be below 2^32 = 4294967296";
   return std::string(name_of(q)) + " must be below " + format_shortest(bound);
 }
 

@@ -89,11 +89,11 @@ check nonc_above         1 ''                         'dravic: no solution: the 
 check df_below           1 ''                         'dravic: no solution: the degrees of freedom would lie below 1e-300' '' df --p 0.5 --x 1 --nonc 10
 # A value that is not a number is an error naming the domain; so is a search
 # that went where the distribution is not defined.
-check nan_nonc_2_32      1 ''                         'p is not defined here: nonc must be below 2^32 = 4294967296' '' p --x 10 --df 3 --nonc 4294967296
+check nan_nonc_2_32      1 ''                         'nonc must be below 2^32 = 4294967296' '' p --x 10 --df 3 --nonc 4294967296
 check nan_huge_shapes    1 ''                         'p is not defined here: df and x near each other above about 1.3e29' '' p --x 2e29 --df 2e29 --nonc 0
-check nan_csv_row        1 $'x,df,nonc,p,q,status,error\n10,3,4294967296,,,0,p is not defined here: nonc must be below 2^32 = 4294967296' \
-  'line 2: p is not defined here' 'x,df,nonc\n10,3,4294967296\n' p --csv
-check x_nonc_2_32        1 ''                         'no solution: the distribution is not defined where x was sought (nonc must be below 2^32' '' x --p 0.5 --df 3 --nonc 4294967296
+check nan_csv_row        1 $'x,df,p,q,status,error\n2e29,2e29,,,0,p is not defined here: df and x near each other above about 1.3e29 lie beyond the range of the cumulative' \
+  'line 2: p is not defined here' 'x,df\n2e29,2e29\n' p --nonc 0 --csv
+check x_nonc_2_32        1 ''                         'nonc must be below 2^32 = 4294967296' '' x --p 0.5 --df 3 --nonc 4294967296
 check x_huge_df          1 ''                         'no solution: the distribution is not defined where x was sought (df and x near each other' '' x --p 0.5 --df 1e300 --nonc 0
 check help_domain        0 '~0 <= nonc < 2^32 (4294967296)' ''                                          '' --help
 check help_exit_codes    0 '~3 for an input or output error' ''                                         '' p --help
