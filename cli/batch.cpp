@@ -14,123 +14,29 @@
 // fields, with as many of its fields as fit under the columns. Each such row
 // is also reported on standard error with its line number.
 //
-// Rows are read in chunks that `jobs` worker threads compute while one
-// writer thread writes the finished chunks in input order; at most a fixed
-// number of chunks are in flight, so memory stays bounded however long the
-// input. A chunk is handed on early when the input has no more data ready,
-// so rows typed at a terminal are answered at once. The first failed write
-// stops the run. When standard error is a terminal and the batch has run
-// for a second, a progress line there shows the rows done, the rate and,
-// for a regular file, the time left.
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Rows are read in chunks of 256 that `jobs` worker threads compute and one
+// writer thread writes in input order (pipeline.h); with one job the reader
+// computes and writes each chunk itself. A chunk is handed on early when the
+// input has no more data ready, so rows typed at a terminal are answered at
+// once.
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <deque>
 #include <functional>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "line_reader.h"
+#include "pipeline.h"
 #include "tool.h"
 
 namespace dravic_cli {
 namespace {
 
-constexpr std::size_t kMaxLine = 65536;
-constexpr std::size_t kEchoLimit = 40;
 constexpr std::size_t kChunkRows = 256;
-constexpr std::size_t kChunksPerJob = 4;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Lines of a file descriptor, read in blocks; a line longer than kMaxLine
-// is read to its end but only its first kEchoLimit bytes are kept.
-class LineReader {
- public:
-  enum class Got { line, too_long, end, error };
-
-  explicit LineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
-
-  // The next line without its newline (and a carriage return before it).
-  // `before_wait` is called before a read that would block.
-  Got next(std::string& line, const std::function<void()>& before_wait) {
-    line.clear();
-    bool too_long = false;
-    bool any = false;
-    for (;;) {
-      if (begin_ == end_ && !fill(before_wait)) {
-        if (error_ != 0) return Got::error;
-        if (!any) return Got::end;
-        break;  // a last line without a newline
-      }
-      any = true;
-      const char* start = buffer_.data() + begin_;
-      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-      const std::size_t piece =
-          newline != nullptr ? static_cast<std::size_t>(newline - start) : end_ - begin_;
-      if (!too_long && line.size() + piece > kMaxLine) {
-        too_long = true;
-        if (line.size() < kEchoLimit) line.append(start, std::min(piece, kEchoLimit - line.size()));
-        line.resize(std::min(line.size(), kEchoLimit));
-      } else if (!too_long) {
-        line.append(start, piece);
-      }
-      const std::size_t used = piece + (newline != nullptr ? 1 : 0);
-      begin_ += used;
-      consumed_ += used;
-      if (newline != nullptr) break;
-    }
-    if (too_long) return Got::too_long;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return Got::line;
-  }
-
-  int error() const { return error_; }
-  std::uint64_t consumed() const { return consumed_; }
-
- private:
-  bool fill(const std::function<void()>& before_wait) {
-    if (eof_ || error_ != 0) return false;
-    begin_ = end_ = 0;
-    if (before_wait) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, 0) == 0) before_wait();
-    }
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error_ = errno;
-        return false;
-      }
-      if (n == 0) {
-        eof_ = true;
-        return false;
-      }
-      end_ = static_cast<std::size_t>(n);
-      return true;
-    }
-  }
-
-  int fd_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool eof_ = false;
-  int error_ = 0;
-  std::uint64_t consumed_ = 0;
-};
 
 std::string_view trim(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t\r");
@@ -159,34 +65,6 @@ std::string csv_text(const std::string& s) {
 std::string read_error(int error) {
   return std::string("dravic: cannot read standard input: ") + std::strerror(error) + "\n";
 }
-
-// A row of a chunk: its line number and where its text lies in the chunk's
-// text.
-struct Row {
-  long line_number = 0;
-  std::size_t begin = 0;
-  std::size_t size = 0;
-  bool too_long = false;
-};
-
-// Rows read together, computed together and written together. The rows'
-// texts share one buffer, so a chunk costs a few allocations however many
-// rows it holds.
-struct Chunk {
-  std::uint64_t seq = 0;
-  std::uint64_t bytes_end = 0;  // input bytes consumed up to the chunk's last row
-  std::string text;
-  std::vector<Row> rows;
-  std::size_t row_count = 0;
-  std::string out;
-  std::string err;
-  bool failed = false;
-
-  void add(long line_number, const std::string& line, bool too_long) {
-    rows.push_back(Row{line_number, text.size(), line.size(), too_long});
-    text += line;
-  }
-};
 
 // What every row of a batch shares.
 struct Job {
@@ -275,182 +153,6 @@ void process_chunk(const Job& job, Chunk& chunk) {
   chunk.rows = {};
   chunk.text = {};
 }
-
-// Writes finished chunks in order, with the progress line.
-class Writer {
- public:
-  Writer(int out, int err, int in) : out_(out), err_(err) {
-    progress_ = ::isatty(err) == 1;
-    struct stat st {};
-    if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode))
-      total_bytes_ = static_cast<double>(st.st_size);
-    start_ = std::chrono::steady_clock::now();
-  }
-
-  // Writes the chunk's messages and rows; false after a failed write.
-  bool emit(const Chunk& chunk) {
-    if (!chunk.err.empty()) {
-      clear_progress();
-      (void)write_all(err_, chunk.err);
-    }
-    failed_rows_ = failed_rows_ || chunk.failed;
-    const int e = write_all(out_, chunk.out);
-    if (e != 0) {
-      clear_progress();
-      (void)write_all(err_, write_error(e));
-      write_failed_ = true;
-      return false;
-    }
-    rows_ += chunk.row_count;
-    show_progress(chunk.bytes_end);
-    return true;
-  }
-
-  void finish() { clear_progress(); }
-  bool write_failed() const { return write_failed_; }
-  bool failed_rows() const { return failed_rows_; }
-
- private:
-  void show_progress(std::uint64_t bytes_done) {
-    if (!progress_) return;
-    const auto now = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    if (elapsed < 1.0 || std::chrono::duration<double>(now - last_shown_).count() < 0.25) return;
-    last_shown_ = now;
-    char line[160];
-    const double rate = static_cast<double>(rows_) / elapsed;
-    int n = std::snprintf(line, sizeof line, "\rdravic: %llu rows, %.0f rows/s",
-                          static_cast<unsigned long long>(rows_), rate);
-    if (total_bytes_ > 0 && bytes_done > 0 && n > 0 && n < static_cast<int>(sizeof line)) {
-      const double left = elapsed * (total_bytes_ - static_cast<double>(bytes_done)) /
-                          static_cast<double>(bytes_done);
-      const long seconds = left > 0 ? static_cast<long>(left + 0.5) : 0;
-      std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), ", %ld:%02ld left",
-                    seconds / 60, seconds % 60);
-    }
-    (void)write_all(err_, std::string(line) + "\x1b[K");
-    shown_ = true;
-  }
-
-  void clear_progress() {
-    if (!shown_) return;
-    (void)write_all(err_, "\r\x1b[K");
-    shown_ = false;
-  }
-
-  int out_;
-  int err_;
-  bool progress_ = false;
-  bool shown_ = false;
-  bool write_failed_ = false;
-  bool failed_rows_ = false;
-  double total_bytes_ = 0;
-  std::uint64_t rows_ = 0;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_shown_{};
-};
-
-// The chunks between the reader, the workers and the writer.
-class Pipeline {
- public:
-  Pipeline(const Job& job, Writer& writer, int jobs)
-      : job_(job), writer_(writer), limit_(kChunksPerJob * static_cast<std::size_t>(jobs)) {
-    for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { work(); });
-    writer_thread_ = std::thread([this] { write(); });
-  }
-
-  // Hands a chunk on; false once the writer has stopped.
-  bool submit(Chunk chunk) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    space_.wait(lock, [this] { return in_flight_ < limit_ || stop_; });
-    if (stop_) return false;
-    ++in_flight_;
-    ++submitted_;
-    todo_.push_back(std::move(chunk));
-    work_.notify_one();
-    return true;
-  }
-
-  bool stopped() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return stop_;
-  }
-
-  // No more chunks: waits for the workers and the writer.
-  void close() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      closed_ = true;
-    }
-    work_.notify_all();
-    done_.notify_all();
-    for (std::thread& t : workers_) t.join();
-    writer_thread_.join();
-  }
-
- private:
-  void work() {
-    for (;;) {
-      Chunk chunk;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        work_.wait(lock, [this] { return !todo_.empty() || closed_ || stop_; });
-        if (stop_ || todo_.empty()) return;
-        chunk = std::move(todo_.front());
-        todo_.pop_front();
-      }
-      process_chunk(job_, chunk);
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const std::uint64_t seq = chunk.seq;
-        finished_.emplace(seq, std::move(chunk));
-      }
-      done_.notify_one();
-    }
-  }
-
-  void write() {
-    for (std::uint64_t next = 0;; ++next) {
-      Chunk chunk;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock,
-                   [&] { return finished_.count(next) != 0 || (closed_ && next == submitted_); });
-        if (finished_.count(next) == 0) return;
-        chunk = std::move(finished_.at(next));
-        finished_.erase(next);
-      }
-      const bool ok = writer_.emit(chunk);
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        --in_flight_;
-        if (!ok) stop_ = true;
-      }
-      space_.notify_one();
-      if (!ok) {
-        work_.notify_all();
-        space_.notify_all();
-        return;
-      }
-    }
-  }
-
-  const Job& job_;
-  Writer& writer_;
-  const std::size_t limit_;
-  std::mutex mutex_;
-  std::condition_variable work_;
-  std::condition_variable done_;
-  std::condition_variable space_;
-  std::deque<Chunk> todo_;
-  std::map<std::uint64_t, Chunk> finished_;
-  std::size_t in_flight_ = 0;
-  std::uint64_t submitted_ = 0;
-  bool closed_ = false;
-  bool stop_ = false;
-  std::vector<std::thread> workers_;
-  std::thread writer_thread_;
-};
 
 // The header: the columns, and the defaults of the known quantities it does
 // not name. An empty optional after a message on `err`.
@@ -543,7 +245,7 @@ int run_batch(const BatchOptions& options, int in, int out, int err) {
   Writer writer(out, err, in);
   const int jobs = std::max(1, options.jobs);
   std::optional<Pipeline> pipeline;
-  if (jobs > 1) pipeline.emplace(*job, writer, jobs);
+  if (jobs > 1) pipeline.emplace([&](Chunk& c) { process_chunk(*job, c); }, writer, jobs);
 
   Chunk chunk;
   std::uint64_t seq = 0;
