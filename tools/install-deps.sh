@@ -10,7 +10,7 @@ declare -A group_packages=(
   [lint]="clang-format"
   [windows]="googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine32:i386 wine64 g++-multilib python3-pefile"
   [r]="r-base-core r-base-dev r-cran-tinytest r-cran-pwr r-cran-remotes r-cran-devtools r-cran-pkgbuild devscripts"
-  [bench]="libbenchmark-dev libboost-dev r-mathlib r-base-core"
+  [bench]="libbenchmark-dev libboost-dev r-mathlib r-base-core time"
   [fuzz]="clang libclang-rt-14-dev"
   [valgrind]="valgrind"
 )
