@@ -7,7 +7,10 @@
 #
 # The rows lie in the body of the distribution: df uniform in [1, 100], nonc
 # uniform in [0, 1000], x = (df + nonc) times a uniform factor in [0.5, 1.5],
-# from awk with a fixed seed. Prints a Markdown table for README.md.
+# from awk with a fixed seed. A 1e5-row x batch (p uniform in [0.001,
+# 0.999], df in [1, 100], nonc in [0, 100]) shows how the inverses scale:
+# their refinement shares the library's one zero-finder record, so it runs
+# one row at a time. Prints a Markdown table for README.md.
 #
 # Usage: bench/cli_batch.sh [path/to/dravic]  (default build/release/cli/dravic)
 # Needs GNU time (Debian: time; tools/install-deps.sh bench installs it).
@@ -26,12 +29,16 @@ rows() {
       printf "%.6g,%.6g,%.6g\n", (df + nonc) * (0.5 + rand()), df, nonc } }'
 }
 rows 1000000 >"$work/rows.csv"
+awk 'BEGIN { srand(21); print "p,df,nonc";
+  for (i = 0; i < 100000; i++) printf "%.6g,%.6g,%.6g\n", 0.001 + 0.998 * rand(), 1 + 99 * rand(), 100 * rand() }' \
+  >"$work/inverse.csv"
 
-# best_time JOBS: the shortest wall time in seconds of the repeats.
+# best_time QUANTITY INPUT JOBS: the shortest wall time in seconds of the
+# repeats; the output goes to $work/out.QUANTITY.JOBS.
 best_time() {
   local best="" t
   for _ in $(seq "$repeats"); do
-    t=$({ /usr/bin/time -f %e "$dravic" p --csv --jobs "$1" <"$work/rows.csv" >"$work/out.$1"; } 2>&1)
+    t=$({ /usr/bin/time -f %e "$dravic" "$1" --csv --jobs "$3" <"$2" >"$work/out.$1.$3"; } 2>&1)
     if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
   done
   echo "$best"
@@ -39,11 +46,18 @@ best_time() {
 
 threads=$(nproc)
 load=$(cut -d' ' -f1 /proc/loadavg)
-t1=$(best_time 1)
-t8=$(best_time 8)
-tn=$(best_time "$threads")
-cmp -s "$work/out.1" "$work/out.8" && cmp -s "$work/out.1" "$work/out.$threads" ||
-  { echo "the outputs of --jobs 1, 8 and $threads differ" >&2; exit 1; }
+t1=$(best_time p "$work/rows.csv" 1)
+t8=$(best_time p "$work/rows.csv" 8)
+tn=$(best_time p "$work/rows.csv" "$threads")
+x1=$(best_time x "$work/inverse.csv" 1)
+x8=$(best_time x "$work/inverse.csv" 8)
+for q in p x; do
+  for j in 8 "$threads"; do
+    [[ -e $work/out.$q.$j ]] || continue
+    cmp -s "$work/out.$q.1" "$work/out.$q.$j" ||
+      { echo "the outputs of $q --jobs 1 and --jobs $j differ" >&2; exit 1; }
+  done
+done
 rss=$({ rows 10000000 | /usr/bin/time -f %M "$dravic" p --csv >/dev/null; } 2>&1)
 
 echo "Machine: $threads hardware threads, load average $load before the runs; best of $repeats runs."
@@ -53,4 +67,6 @@ echo "|---|---:|---:|---:|---:|"
 echo "| 1e6 rows of p | 1 | $t1 s | 1 | |"
 echo "| 1e6 rows of p | 8 | $t8 s | $(awk -v a="$t1" -v b="$t8" 'BEGIN { printf "%.1f", a / b }') | |"
 echo "| 1e6 rows of p | $threads | $tn s | $(awk -v a="$t1" -v b="$tn" 'BEGIN { printf "%.1f", a / b }') | |"
+echo "| 1e5 rows of x | 1 | $x1 s | 1 | |"
+echo "| 1e5 rows of x | 8 | $x8 s | $(awk -v a="$x1" -v b="$x8" 'BEGIN { printf "%.1f", a / b }') | |"
 echo "| 1e7 rows of p, from a pipe | $threads | | | $((rss / 1024)) MB |"
