@@ -7,6 +7,7 @@
 // in its bound. A value that is not a number is never a result: the message
 // names the part of the domain that the arguments left.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "tool.h"
@@ -30,7 +31,8 @@ std::string refusal(Quantity q, double bound) {
   // below the domain.
   if (bound == 0.0) return info(q).lower_rule;
   if (q == Quantity::p) return "p must be below 1";
-  if (std::isinf(bound)) return std::string(name_of(q)) + " must be finite";
+  if (std::isinf(bound) || bound == std::numeric_limits<double>::max())
+    return std::string(name_of(q)) + " must be finite";
   // Exact comparison intended: the limit of the noncentrality.
   if (q == Quantity::nonc && bound == kNoncLimit) return "nonc must be below 2^32 = 4294967296";
   return std::string(name_of(q)) + " must be below " + format_shortest(bound);
@@ -42,8 +44,8 @@ std::string describe(Quantity sought, const Outcome& o) {
   const char* phrase = info(sought).phrase;
   if (o.undefined) {
     if (sought == Quantity::p) return "p is not defined here: " + domain_reason(o.values);
-    return std::string("no solution: the distribution is not defined where ") + phrase +
-           " was sought (" + domain_reason(o.values) + ")";
+    return std::string("no solution: the distribution is not defined where the search for ") +
+           phrase + " went (" + domain_reason(o.values) + ")";
   }
   if (o.status == 0 && o.underflow)
     return std::string(name_of(sought)) +

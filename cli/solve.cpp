@@ -237,9 +237,10 @@ Outcome solve(Quantity sought, const Parameters& known, Precision precision) {
   const int which = static_cast<int>(sought);
   cdfchn_(&which, &o.values.p, &o.q, &o.values.x, &o.values.df, &o.values.nonc, &o.status,
           &o.bound);
-  // The statuses that the library's header lists; another one is reported
-  // as what it is, or as the domain when the cumulative is not defined.
-  const bool listed = o.status >= -6 && o.status <= 2 && o.status != -3;
+  // The statuses that the library's header lists (3: the search reached a
+  // value where the cumulative is not defined); another one is reported as
+  // what it is, or as the domain when the cumulative is not defined.
+  const bool listed = o.status >= -6 && o.status <= 3 && o.status != -3;
   if (sought == Quantity::p) {
     o.undefined = (o.status == 0 && (std::isnan(o.values.p) || std::isnan(o.q))) ||
                   (!listed && std::isnan(tails_at(o.values).p));
@@ -247,7 +248,7 @@ Outcome solve(Quantity sought, const Parameters& known, Precision precision) {
   }
   if (o.status == 0) {
     refine(sought, o, precision);
-  } else if (o.status > 0 || !listed) {
+  } else if (o.status == 1 || o.status == 2 || !listed) {
     // A failed search: say so plainly when the cumulative is not defined
     // where the search went (at the last trial value or at the bound).
     o.undefined =

@@ -94,7 +94,7 @@ check nan_huge_shapes    1 ''                         'p is not defined here: df
 check nan_csv_row        1 $'x,df,p,q,status,error\n2e29,2e29,,,0,p is not defined here: df and x near each other above about 1.3e29 lie beyond the range of the cumulative' \
   'line 2: p is not defined here' 'x,df\n2e29,2e29\n' p --nonc 0 --csv
 check x_nonc_2_32        1 ''                         'nonc must be below 2^32 = 4294967296' '' x --p 0.5 --df 3 --nonc 4294967296
-check x_huge_df          1 ''                         'no solution: the distribution is not defined where x was sought (df and x near each other' '' x --p 0.5 --df 1e300 --nonc 0
+check x_huge_df          1 ''                         'where the search for x went (df and x near each other above about 1.3e29 lie beyond the range of the cumulative)' '' x --p 0.5 --df 1e300 --nonc 0
 check help_domain        0 '~0 <= nonc < 2^32 (4294967296)' ''                                          '' --help
 check help_exit_codes    0 '~3 for an input or output error' ''                                         '' p --help
 # Inverses to full precision, with only the digits that are right.
