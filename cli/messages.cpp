@@ -76,6 +76,15 @@ std::string describe(Quantity sought, const Outcome& o) {
       return std::string("no solution: ") + phrase + " would lie below " + format_shortest(o.bound);
     case 2:
       return std::string("no solution: ") + phrase + " would lie above " + format_shortest(o.bound);
+    case 3: {
+      // The search reached a trial value, in the bound, where the
+      // cumulative is not defined.
+      Parameters at = o.values;
+      parameter(at, sought) = o.bound;
+      return std::string("no solution: the distribution is not defined at ") + name_of(sought) +
+             " = " + format_shortest(o.bound) + ", where the search for " + phrase + " went (" +
+             domain_reason(at) + ")";
+    }
     default:
       break;
   }
