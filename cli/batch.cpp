@@ -14,7 +14,7 @@
 // fields, with as many of its fields as fit under the columns. Each such row
 // is also reported on standard error with its line number.
 //
-// Rows are read in chunks of 256 that `jobs` worker threads compute and one
+// Rows are read in chunks of up to 256 that `jobs` worker threads compute and one
 // writer thread writes in input order (pipeline.h); with one job the reader
 // computes and writes each chunk itself. A chunk is handed on early when the
 // input has no more data ready, so rows typed at a terminal are answered at
@@ -35,7 +35,10 @@
 namespace dravic_cli {
 namespace {
 
+// A chunk holds at most 256 rows or 1 MiB of text, so the chunks in flight
+// stay small even for rows near the line length bound.
 constexpr std::size_t kChunkRows = 256;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
@@ -278,7 +281,7 @@ int run_batch(const BatchOptions& options, int in, int out, int err) {
     ++line_number;
     if (got == LineReader::Got::line && trim(line).empty()) continue;
     chunk.add(line_number, line, got == LineReader::Got::too_long);
-    if (chunk.rows.size() == kChunkRows) hand_on();
+    if (chunk.rows.size() == kChunkRows || chunk.text.size() >= kChunkBytes) hand_on();
   }
   hand_on();
   if (pipeline) pipeline->close();
