@@ -3,8 +3,9 @@
 // noncentrality (about 1e-13 up to 100, 2e-11 up to 1e4, 2e-9 up to 1e6,
 // between the 1e-12 quantiles of each tail), and a lower tail beyond them
 // losing about 1.1e-16 times the magnitude of the centre term's exponent.
-// The larger tail is the complement of the smaller, so its error is the
-// smaller tail's plus a rounding. Above nonc 1e6 the header states nothing;
+// The tool forms its residuals from the smaller tail near the root (p - P
+// for p below 0.5, (1 - p) - Q above), so the error is the smaller tail's,
+// plus the roundings of the tail and of the difference. Above nonc 1e6 the header states nothing;
 // the rounding of the centre's exponents grows there about in proportion to
 // nonc, and 6e-15 times nonc is taken.
 #include <algorithm>
@@ -48,7 +49,7 @@ double centre_exponent(const Parameters& v) {
 double tail_error(const Parameters& v, double p, double q) {
   double relative = relative_accuracy(v.nonc);
   if (p < kDeepTail && p > 0) relative += kExponentLoss * centre_exponent(v);
-  return relative * std::min(p, q) + 0x1p-53 * p + std::numeric_limits<double>::denorm_min();
+  return (relative + 0x1p-52) * std::min(p, q) + std::numeric_limits<double>::denorm_min();
 }
 
 }  // namespace dravic_cli

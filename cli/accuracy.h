@@ -7,8 +7,8 @@
 
 namespace dravic_cli {
 
-// A bound on the absolute error of the lower-tail probability p that
-// cumchn_ computes at v (q the upper tail computed with it).
+// A bound on the absolute error of the smaller of the two tails p and q
+// that cumchn_ computes at v, and of a residual formed from it.
 double tail_error(const Parameters& v, double p, double q);
 
 }  // namespace dravic_cli

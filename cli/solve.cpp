@@ -5,20 +5,23 @@
 // The driver solves to a relative tolerance of 1e-8 with an absolute
 // tolerance of 1e-50, so its last digits are noise, and a root far below
 // 1e-50 (the median of a chi-square with df = 0.01 is 7.0e-61) is lost in
-// the absolute tolerance. The refinement:
+// the absolute tolerance. The refinement works on the residual P(t) - p,
+// formed as (1 - p) - Q(t) for p >= 0.5 so that upper quantiles keep the
+// relative accuracy of the upper tail. It
 //   1. brackets the root around the driver's answer t0: it steps away from
-//      t0, in the direction that the sign of P(t0) - p points, by factors
+//      t0, in the direction that the sign of the residual points, by factors
 //      1 + 2^-23, then their squares, their fourth powers and so on, clipped
 //      to the driver's search range, until the sign changes (at most 64
 //      steps; within about 30 the factor overflows to the range's end);
 //   2. runs the library's exported zero finder (stzror_/zror_) on that
 //      bracket with an absolute tolerance of 0 and a relative tolerance of
 //      2^-50, so it stops at about two units in the last place, or at two
-//      neighbouring doubles;
+//      neighbouring doubles (a bracket whose ends lie more than a factor 2
+//      apart is first narrowed the same way in ln t);
 //   3. estimates the error of the answer t from the conditioning of the
 //      problem: an error dP of the computed probability moves the root by
 //      dP / |dP/dt|. dP is the cumulative's stated relative accuracy times
-//      the smaller tail (accuracy.cpp), plus a rounding of p; dP/dt is a
+//      the smaller tail (accuracy.cpp), plus its roundings; dP/dt is a
 //      central difference over t (1 +- h), h = 2^-20 or, where the difference
 //      drowns in dP, up to 2^-5. Adding the zero finder's final bracket and
 //      half a unit in the last place gives the error bound, and the digits
@@ -65,9 +68,22 @@ Parameters with(Parameters v, Quantity q, double t) {
   return v;
 }
 
-// P(t) - p with the sought parameter at t.
+// The tail that the residual is formed from: the lower one for p below 0.5,
+// else the upper one, which the cumulative computes directly where it is the
+// smaller tail, so that near p = 1 the residual keeps its relative accuracy
+// (1 - p is exact for p >= 0.5).
+bool upper_tail(const Parameters& v) { return !(v.p < 0.5); }
+
+double tail_of(const Parameters& v, double t, Quantity sought) {
+  const Tails at = tails_at(with(v, sought, t));
+  return upper_tail(v) ? at.q : at.p;
+}
+
+// P(t) - p with the sought parameter at t, formed as (1 - p) - Q(t) for
+// p >= 0.5.
 double residual(Quantity sought, const Parameters& v, double t) {
-  return tails_at(with(v, sought, t)).p - v.p;
+  const Tails at = tails_at(with(v, sought, t));
+  return upper_tail(v) ? (1.0 - v.p) - at.q : at.p - v.p;
 }
 
 struct Bracket {
@@ -160,8 +176,8 @@ std::optional<Refined> refine_root(Quantity sought, const Parameters& v, const B
   return zero_find(narrowed, 0.0, kRefineRelTol, [&](double t) { return residual(sought, v, t); });
 }
 
-// |dP/dt| at t by a central difference, widened where dP drowns it; 0 when
-// p does not move within t (1 +- 2^-5).
+// |dP/dt| at t by a central difference of the residual's tail, widened
+// where dP drowns it; 0 when p does not move within t (1 +- 2^-5).
 double slope_at(Quantity sought, const Parameters& v, double t, double dp) {
   const QuantityInfo& qi = info(sought);
   double diff = 0.0;
@@ -171,7 +187,7 @@ double slope_at(Quantity sought, const Parameters& v, double t, double dp) {
     double hi = t * (1 + h);
     if (lo < qi.search_low) lo = qi.search_low;
     if (hi > qi.search_high) hi = qi.search_high;
-    diff = std::fabs(tails_at(with(v, sought, hi)).p - tails_at(with(v, sought, lo)).p);
+    diff = std::fabs(tail_of(v, hi, sought) - tail_of(v, lo, sought));
     width = hi - lo;
     if (diff > 64 * dp) break;
   }

@@ -9,7 +9,10 @@
 #   df = 2:    P(X <= x) = 1 - exp(-x/2), so x = 2 ln 4 = 2.772588722239781...
 #              gives p = 0.75, x = -2 ln 0.75 = 0.5753641449035618 gives
 #              p = 0.25, and the 0.95 quantile is -2 ln 0.05 =
-#              5.991464547107982 (13 digits right: 5.991464547108);
+#              5.991464547107982 (13 digits right: 5.991464547108); the
+#              quantile -2 ln(1 - p) of p = 0.999999 (1 - p = 1.0000000000287557e-06
+#              exactly) is 27.63102111587104, of p = 0.9999999999999999
+#              (1 - p = 2^-53) 73.47360113935420;
 #   small x:   P(X <= x) = (x/2)^(df/2) / Gamma(df/2 + 1) (1 + O(x)), so the
 #              p quantile is 2 (p Gamma(df/2 + 1))^(2/df): 7.0166677652356e-61
 #              for df = 0.01, p = 0.5, and 3.2334077805831e-120 for df = 5,
@@ -100,6 +103,8 @@ check help_exit_codes    0 '~3 for an input or output error' ''                 
 # Inverses to full precision, with only the digits that are right.
 check x_closed_form      0 'x = 2.77258872224'        ''                                                  '' x --p 0.75 --df 2 --nonc 0
 check x_95               0 'x = 5.991464547108'       ''                                                  '' x --p 0.95 --df 2 --nonc 0
+check x_upper_quantile   0 'x = 27.631021115871'      ''                                                  '' x --p 0.999999 --df 2 --nonc 0
+check x_top_quantile     0 'x = 73.473601139354'      ''                                                  '' x --p 0.9999999999999999 --df 2 --nonc 0
 check x_digits_cap       0 'x = 5.9915'               ''                                                  '' x --p 0.95 --df 2 --nonc 0 --digits 5
 check x_driver           0 'x = 5.991465'             ''                                                  '' x --p 0.95 --df 2 --nonc 0 --tolerance driver
 check x_tiny_median      0 'x = 7.016667765e-61'      ''                                                  '' x --p 0.5 --df 0.01 --nonc 0
