@@ -81,7 +81,7 @@ struct Outcome {
 };
 
 // One call of cdfchn_ computing `sought` from the other parameters, and for
-// an inverse with Precision::full its refinement (refine.cpp).
+// an inverse its refinement and the digits that are right (solve.cpp).
 Outcome solve(Quantity sought, const Parameters& known, Precision precision);
 
 // The outcome in words when it is not a result: the refused argument, the
