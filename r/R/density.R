@@ -29,6 +29,7 @@
 # rounding, which is what the density's relative accuracy rests on. Below
 # n = 15 directly (the parts are then small, or the term is negligible).
 log_poisson_term <- function(n, mu) {
+  n <- as.double(n)  # a window's indices come as integers: no overflow of n^2
   if (mu == 0) return(ifelse(n == 0, 0, ifelse(n > 0, -Inf, Inf)))
   out <- n * log(mu) - mu - lgamma(n + 1)
   big <- n >= 15

@@ -76,6 +76,13 @@ pnchisq <- function(q, df, ncp = 0, lower.tail = TRUE, log.p = FALSE) {
   pq <- tails(v$q[at], v$df[at], v$ncp[at])
   result[at] <- tail_value(pq$p, pq$q, lower.tail, log.p)
   invalid[at] <- is.nan(pq$p)
+  if (log.p) {
+    # Tails at the bottom of the double range or below it: the log-scale
+    # mixture (log_tails.R).
+    small <- at[!is.nan(pq$p) & (if (lower.tail) pq$p else pq$q) <= kLogScaleBelow &
+                  v$df[at] < kHugeDf]
+    for (i in small) result[i] <- log_tail_mixture(v$q[i], v$df[i], v$ncp[i], lower.tail)
+  }
   warn_nan(invalid, sys.call())
   shape_like(result, a)
 }
@@ -97,6 +104,6 @@ qnchisq <- function(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE) {
   t <- target_tails(v$p, lower.tail, log.p)
   ok <- !a$missing & valid_df(v$df) & valid_ncp(v$ncp) & !is.nan(t$plow)
   result <- solve_all("x", t$plow, t$pup, rep_len(0, a$n), v$df, v$ncp, a,
-                      ok, sys.call())
+                      ok, sys.call(), log_low = t$log_low, log_up = t$log_up)
   shape_like(result, a)
 }

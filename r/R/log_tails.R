@@ -39,3 +39,73 @@ log_tail_mixture <- function(x, df, ncp, lower) {
   if (!is.finite(m)) return(m)
   m + log(sum(exp(terms - m)))
 }
+
+# The log of one tail at one point: the log of the directly computed tail
+# (log1p of minus the other where the requested one is the larger) while it
+# is above kLogScaleBelow, the log-scale mixture below. NaN where the
+# distribution has no value.
+log_tail <- function(x, df, ncp, lower) {
+  pq <- tail_pair(x, df, ncp)
+  v <- if (lower) pq[[1L]] else pq[[2L]]
+  other <- if (lower) pq[[2L]] else pq[[1L]]
+  if (is.nan(v)) return(NaN)
+  if (v > kLogScaleBelow || df >= kHugeDf) return(if (v <= other) log(v) else log1p(-other))
+  log_tail_mixture(x, df, ncp, lower)
+}
+
+# The smallest and largest values that a log-scale search of each parameter
+# tries: the smallest positive double for x (below it the quantile is 0),
+# the driver's lower ends for df and ncp, and the driver's upper ends (the
+# largest noncentrality the cumulative serves for ncp).
+log_search_range <- list(x = c(4.9406564584124654e-324, 1e300),
+                         df = c(1e-300, 1e300), ncp = c(1e-300, 4294967296 * (1 - 2^-53)))
+
+# Solves log tail(parameter) = log_target for one parameter (x, df or ncp)
+# in u = log(parameter) with the library's zero finder: a bracket from the
+# searches' start value by steps in u that double, the zero to neighbouring
+# doubles in u, then the parameter itself refined (refine_root) so that the
+# rounding of exp(u) costs nothing. The tail is monotone in each parameter
+# (the lower tail rises with x and falls with df and ncp; the upper tail the
+# other way), which gives the direction of every step. Returns the value
+# and, where the solution lies beyond the range, the end ("lower" or
+# "upper"); a lower-tail quantile below the smallest double is 0.
+solve_log_target <- function(kind, lower, log_target, params) {
+  rising <- search_table[[kind]]$rising
+  if (!lower) rising <- !rising
+  g <- function(u) {
+    params[[kind]] <- exp(u)
+    log_tail(params[["x"]], params[["df"]], params[["ncp"]], lower) - log_target
+  }
+  limits <- log(log_search_range[[kind]])
+  u <- if (kind == "x") log(params[["df"]] + params[["ncp"]] + 1) else log(search_settings[["start"]])
+  g_u <- g(u)
+  if (is.na(g_u)) return(list(value = NaN, end = NA))
+  # Move towards the zero: down where g rises and is positive, or falls and
+  # is negative.
+  down <- (g_u > 0) == rising
+  step <- 1
+  repeat {
+    v <- if (down) max(limits[1L], u - step) else min(limits[2L], u + step)
+    g_v <- g(v)
+    if (is.na(g_v)) return(list(value = NaN, end = NA))
+    if (g_v == 0) return(list(value = exp(v), end = NA))
+    if ((g_v > 0) != (g_u > 0)) break
+    if (v == limits[if (down) 1L else 2L]) {
+      if (kind == "x" && down) return(list(value = 0, end = NA))
+      return(list(value = NaN, end = if (down) "lower" else "upper"))
+    }
+    u <- v
+    g_u <- g_v
+    step <- 2 * step
+  }
+  r <- lib_zror_solve(g, min(u, v), max(u, v))
+  if (r$status != 0L) return(list(value = NaN, end = NA))
+  value <- exp(r$x_low)
+  f <- function(t) {
+    params[[kind]] <- t
+    log_tail(params[["x"]], params[["df"]], params[["ncp"]], lower) - log_target
+  }
+  range <- log_search_range[[kind]]
+  list(value = refine_root(f, value, within = 1e-12, lower = range[1L], upper = range[2L]),
+       end = NA)
+}

@@ -47,8 +47,18 @@ search_table <- list(
 # The smallest upper-tail target of a quantile that the driver solves.
 kDriverUpperTail <- 1e-4
 
-# Noncentralities from 2^32 on are outside the library's range.
+# Noncentralities from 2^32 on are outside the library's range; the
+# largest double below it is the upper end of the noncentrality searches
+# beyond the driver's range.
 kMaxNcp <- 4294967296
+kNcpTop <- 4294967296 * (1 - 2^-53)
+
+# Lower-tail quantiles below this are solved again in log x.
+kTinyQuantile <- 1e-40
+
+# The relative tolerance of a refined solution: a few units of rounding,
+# far inside what the cumulative's own accuracy allows a solution.
+kRefinedTolerance <- 2e-15
 
 valid_df <- function(df) is.finite(df) & df >= 0
 valid_ncp <- function(ncp) is.finite(ncp) & ncp >= 0 & ncp < kMaxNcp
@@ -71,8 +81,12 @@ target_tails <- function(p, lower.tail, log.p) {
   }
   inside[!ok] <- NaN
   outside[!ok] <- NaN
-  if (lower.tail) list(plow = inside, pup = outside)
-  else list(plow = outside, pup = inside)
+  # The logs of both, exact on the log scale however small the tail.
+  given <- ifelse(ok, p, NaN)
+  log_inside <- if (log.p) given else log(given)
+  log_outside <- if (log.p) log(outside) else log1p(-given)
+  if (lower.tail) list(plow = inside, pup = outside, log_low = log_inside, log_up = log_outside)
+  else list(plow = outside, pup = inside, log_low = log_outside, log_up = log_inside)
 }
 
 # Answers known without a search, or NA. A lower tail of 0 is reached only
@@ -99,10 +113,14 @@ known_value <- function(kind, plow, pup, params) {
 # the driver's start value). Returns the value and, for a search that found no
 # solution, the end ("lower" or "upper") beyond which it would lie; a value
 # of NaN with no end means the distribution had no value on the way.
-solve_one <- function(kind, plow, pup, params, start = NaN) {
+solve_one <- function(kind, plow, pup, params, start = NaN, log_target = NA) {
+  row <- search_table[[kind]]
+  # A target far in a tail (below the double range, given on the log scale,
+  # or near its bottom): solved on the log scale.
+  if (is.finite(log_target) && log_target < log(kLogScaleBelow))
+    return(solve_log_target(kind, plow <= pup, log_target, params))
   known <- known_value(kind, plow, pup, params)
   if (!is.na(known)) return(list(value = known, end = NA))
-  row <- search_table[[kind]]
   lower_target <- plow <= pup || (kind == "x" && pup >= kDriverUpperTail)
   df <- params[["df"]]
   # The function of the sought parameter whose zero is the solution, in the
@@ -113,11 +131,12 @@ solve_one <- function(kind, plow, pup, params, start = NaN) {
     pq <- tail_pair(params[["x"]], params[["df"]], params[["ncp"]])
     if (lower_target) pq[[1L]] - plow else pq[[2L]] - pup
   }
+  solved <- function(value) {
+    list(value = refine_solution(kind, plow, pup, params, value), end = NA)
+  }
   if (lower_target && (kind == "df" || (df > 0 && df < kHugeDf))) {
     r <- lib_cdfchn(row$which, plow, params[["x"]], df, params[["ncp"]])
-    if (r$status == 0L)
-      return(list(value = switch(kind, x = r$x, df = r$df, ncp = r$nonc),
-                  end = NA))
+    if (r$status == 0L) return(solved(switch(kind, x = r$x, df = r$df, ncp = r$nonc)))
     if (r$status < 0L) return(list(value = NaN, end = NA))
   } else {
     start <- if (is.finite(start)) min(max(start, row$lower), row$upper)
@@ -126,10 +145,56 @@ solve_one <- function(kind, plow, pup, params, start = NaN) {
                      params[["x"]], df, params[["ncp"]], row$lower, row$upper,
                      start)
     if (r$undefined) return(list(value = NaN, end = NA))
-    if (r$status == 0L) return(list(value = r$x, end = NA))
+    if (r$status == 0L) return(solved(r$x))
     if (r$status != -1L) return(list(value = NaN, end = NA))
   }
-  list(value = NaN, end = failure_end(f, row, rising))
+  end <- failure_end(f, row, rising)
+  # The noncentrality beyond the driver's range, up to what the cumulative
+  # serves: the search goes on from R above the driver's upper end.
+  if (kind == "ncp" && identical(end, "upper")) {
+    wider <- row
+    wider$lower <- row$upper
+    wider$upper <- kNcpTop
+    r <- search_tail(row$sought, !lower_target, if (lower_target) plow else pup,
+                     params[["x"]], df, params[["ncp"]], wider$lower, wider$upper,
+                     wider$lower)
+    if (r$undefined) return(list(value = NaN, end = NA))
+    if (r$status == 0L) return(solved(r$x))
+    end <- failure_end(f, wider, rising)
+  }
+  list(value = NaN, end = end)
+}
+
+# A solution found to the searches' tolerance (relative 1e-8) refined to the
+# accuracy the cumulative allows: the zero of the smaller tail minus its
+# target (both exact: the target of the smaller tail needs no complement),
+# found by the library's zero finder on a bracket around the search's answer
+# (refine_root). A lower-tail quantile below 1e-40, where the searches'
+# absolute tolerance of 1e-50 leaves few or no correct digits, is solved
+# again on the log scale in log x.
+refine_solution <- function(kind, plow, pup, params, value) {
+  lower <- plow <= pup
+  if (kind == "x" && lower && value < kTinyQuantile)
+    return(solve_log_target("x", TRUE, log(plow), params)$value)
+  target <- if (lower) plow else pup
+  # The tail straight from cumchn_ (the hot path of every solver), with
+  # tail_pair's cases where it has no value.
+  cumchn <- native$cumchn_
+  x <- params[["x"]]
+  df <- params[["df"]]
+  ncp <- params[["ncp"]]
+  at <- if (lower) 4L else 5L
+  f <- function(t) {
+    if (kind == "x") x <- t else if (kind == "df") df <- t else ncp <- t
+    v <- .C(cumchn, x, df, ncp, 0, 0, NAOK = TRUE)[[at]]
+    if (is.na(v) || v < 0 || v > 1 || (df == 0 && x == 0))
+      v <- special_tails(x, df, ncp)[[at - 3L]]
+    v - target
+  }
+  row <- search_table[[kind]]
+  refine_root(f, value, within = 4 * search_settings[["rel_tol"]],
+              lower = row$lower, upper = if (kind == "ncp") kNcpTop else row$upper,
+              rel_tol = kRefinedTolerance)
 }
 
 # The end of the search range beyond which the solution lies, for a search
@@ -151,7 +216,7 @@ failure_end <- function(f, row, rising) {
 # Warns once per end of the search range reached without a solution, naming
 # that end.
 solve_all <- function(kind, plow, pup, x, df, ncp, args, ok, call,
-                      known = NULL) {
+                      known = NULL, log_low = log(plow), log_up = log(pup)) {
   row <- search_table[[kind]]
   result <- new_result(args)
   invalid <- !ok & !args$missing
@@ -166,7 +231,7 @@ solve_all <- function(kind, plow, pup, x, df, ncp, args, ok, call,
             else rep_len(NaN, args$n)
   for (i in which(ok)) {
     s <- solve_one(kind, plow[i], pup[i], c(x = x[i], df = df[i], ncp = ncp[i]),
-                   starts[i])
+                   starts[i], min(log_low[i], log_up[i]))
     result[i] <- s$value
     ends[i] <- s$end
     if (is.nan(s$value) && is.na(s$end)) invalid[i] <- TRUE
@@ -175,7 +240,9 @@ solve_all <- function(kind, plow, pup, x, df, ncp, args, ok, call,
   for (end in c("lower", "upper")) {
     count <- sum(ends == end, na.rm = TRUE)
     if (count > 0L) {
-      at <- if (end == "lower") row$lower else row$upper
+      # A noncentrality above the range searched from R lies above the
+      # largest one the cumulative serves.
+      at <- if (end == "lower") row$lower else if (kind == "ncp") kNcpTop else row$upper
       warning(simpleWarning(sprintf(
         "no solution in the search range for %d element%s: %s would lie %s %s",
         count, if (count == 1L) "" else "s", row$name,

@@ -8,8 +8,8 @@
   chi-square distribution has tail probability \code{p} at \code{x}.
 }
 \usage{
-nchisq_df(p, x, ncp, lower.tail = TRUE)
-nchisq_ncp(p, x, df, lower.tail = TRUE)
+nchisq_df(p, x, ncp, lower.tail = TRUE, log.p = FALSE)
+nchisq_ncp(p, x, df, lower.tail = TRUE, log.p = FALSE)
 }
 \arguments{
   \item{p}{vector of probabilities.}
@@ -20,6 +20,8 @@ nchisq_ncp(p, x, df, lower.tail = TRUE)
   \item{lower.tail}{logical; if \code{TRUE} \code{p} is \eqn{P[X \le x]},
     otherwise \eqn{P[X > x]}; read as \code{stats} reads it (\code{0}
     selects the upper tail).}
+  \item{log.p}{logical; if \code{TRUE} \code{p} is given as
+    \code{log(p)}, which carries probabilities below the double range.}
 }
 \details{
   At a fixed \code{x} both tails are monotone in \code{df} and in
@@ -27,8 +29,13 @@ nchisq_ncp(p, x, df, lower.tail = TRUE)
   most one solution. The library's inversion search finds it to a relative
   tolerance of \code{1e-8}, in the range \code{1e-300} to \code{1e300} for
   the degrees of freedom and \code{0} to \code{10000} for the
-  noncentrality. As for \code{\link{qnchisq}}, the smaller tail is solved,
-  so tiny upper-tail probabilities give accurate answers.
+  noncentrality (beyond 10000 the search goes on from R up to the largest
+  noncentrality the cumulative serves, just below \eqn{2^{32}}), and the
+  library's zero finder refines the answer to full precision, as for
+  \code{\link{qnchisq}}: right to \code{1e-13} relative or 4 units of the
+  conditioning limit. As there, the smaller tail is solved, so tiny
+  upper-tail probabilities give accurate answers, and targets below the
+  double range (with \code{log.p = TRUE}) are solved on the log scale.
 
   A lower-tail probability of 0 (an upper tail of 1) is reached only as
   the degrees of freedom or the noncentrality grow without bound: the
@@ -40,9 +47,9 @@ nchisq_ncp(p, x, df, lower.tail = TRUE)
   \code{x} has no noncentrality: it would lie below 0). The end is told by
   the direction in which the tail moves with the parameter, so it is right
   also where the tail takes one value at both ends of the range, as the
-  upper tail at \code{x = 12000} with \code{df = 1} does (about
-  \code{7e-22} up to a noncentrality of 10000, against a target of 0.1:
-  the noncentrality would lie above 10000).
+  upper tail at \code{x = 1e10} with \code{df = 1} does (far below 0.1
+  up to the largest noncentrality served, against a target of 0.1: the
+  noncentrality would lie above it).
 }
 \value{
   The degrees of freedom or the noncentrality, of the length of the

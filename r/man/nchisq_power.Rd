@@ -7,14 +7,17 @@
   noncentral alternative, and the noncentrality needed for a given power.
 }
 \usage{
-nchisq_power(df, ncp, alpha = 0.05)
-nchisq_ncp_for_power(df, power, alpha = 0.05)
+nchisq_power(df, ncp, alpha = 0.05, log.p = FALSE)
+nchisq_ncp_for_power(df, power, alpha = 0.05, log.p = FALSE)
 }
 \arguments{
   \item{df}{degrees of freedom of the test, positive and finite.}
   \item{ncp}{noncentrality of the alternative, non-negative.}
   \item{power}{the power wanted, in [0, 1].}
   \item{alpha}{the level of the test, in [0, 1].}
+  \item{log.p}{logical; if \code{TRUE} \code{alpha} and \code{power}
+    are given (and the power returned) as their logs, which carries levels
+    and powers below the double range.}
 }
 \details{
   The test rejects when its statistic exceeds the critical value
@@ -32,8 +35,9 @@ nchisq_ncp_for_power(df, power, alpha = 0.05)
   \code{alpha}.
   \code{nchisq_ncp_for_power} solves that for \code{ncp}; a power below
   \code{alpha} has no solution (\code{NaN} with a warning), a power equal to
-  \code{alpha} gives 0, a power of 1 gives \code{Inf}, and noncentralities
-  above 10000 are outside the search range. For a sample size, divide the noncentrality by the effect
+  \code{alpha} gives 0 and a power of 1 gives \code{Inf}; the
+  noncentrality is found up to just below \eqn{2^{32}} and refined to full
+  precision, as by \code{\link{nchisq_ncp}}. For a sample size, divide the noncentrality by the effect
   size per observation (for instance \eqn{n = ncp / w^2} for Cohen's
   \eqn{w}).
 }

@@ -37,12 +37,27 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   underflow range (for instance \code{1e-200}) where \code{1 - p} would
   round to 0; with \code{log.p = TRUE} the logarithm is taken of the
   directly computed tail (\code{log1p} of minus the other tail when the
-  requested tail is the larger one).
+  requested tail is the larger one). A tail below \code{1e-280}, at the
+  bottom of the double range or beyond it, has its logarithm from the
+  mixture summed on the log scale (the Poisson weights' logs in deviation
+  form, the central tails' logs from \code{pchisq(log.p = TRUE)}): finite
+  and accurate to \code{1e-12} relative down to log probabilities of
+  \code{-1e5} (measured: a few units of \code{1e-16}), where
+  \code{pchisq(ncp =)} gives \code{-Inf}.
 
   \code{qnchisq} solves for the quantile with the library's monotone
   inversion search, to within \code{max(1e-50, 1e-8 * x)} of the quantile
-  \code{x} (so quantiles below about \code{1e-42}, far in the lower tail
-  of small \code{df}, are found to an absolute \code{1e-50} only). A
+  \code{x}, then refines that answer to full precision with the library's
+  bracketed zero finder on the smaller tail minus its target: the result
+  is right to \code{1e-13} relative, or to 4 units of the conditioning
+  limit where the problem is ill-conditioned (the cumulative's relative
+  accuracy times \eqn{|p / (x f(x))|}, \eqn{f} the density). A
+  lower-tail quantile below \code{1e-40}, where the search's absolute
+  tolerance leaves no correct digit, and any target below \code{1e-280}
+  or given on the log scale below the double range, is solved in
+  \eqn{\log x}{log x} on the log scale (\code{qnchisq(0.5, 0.01)} is
+  \code{7.0e-61}, \code{qnchisq(-800, 1, lower.tail = FALSE, log.p =
+  TRUE)} is \code{1592.17}). A
   lower-tail target up to one half, and an upper-tail target from
   \code{1e-4} up to one half (as the lower tail \code{1 - p}, whose
   rounding moves the quantile by at most \code{5e-12} relative), go to the

@@ -29,19 +29,27 @@ r <- row_of("ncp0")
 got <- nchisq_ncp(r$target, r$x, 0)
 expect_true(max_rel_error(got, r$want) <= 2e-8, info = "nchisq_ncp at df = 0")
 
-# A search whose function has the same value at both ends of its range: at
-# x = 12000, df = 1 the upper tail is 6.8e-22 at ncp = 10000 (reference),
-# absorbed against a target of 0.1, and the solution (about 11721) lies
-# above the range. The warning says so, for either way of giving the target.
+# A solution beyond the driver's range: at x = 12000, df = 1 the upper
+# tail is 6.8e-22 at ncp = 10000 (reference), absorbed against a target of
+# 0.1 at both ends of the driver's range; the search goes on above it and
+# finds the solution (about 11721), for either way of giving the target.
 far <- row_of("upper")
 expect_true(far$want < 0.1 && pnchisq(12000, 1, 1e4, lower.tail = FALSE) < 0.1)
-above <- "the noncentrality would lie above 10000$"
 for (got in list(run(nchisq_ncp(0.9, x = 12000, df = 1)),
                  run(nchisq_ncp(0.1, x = 12000, df = 1, lower.tail = FALSE)))) {
-  expect_true(is.nan(got$value))
-  expect_equal(length(got$warnings), 1L)
-  expect_true(grepl(above, got$warnings[1]), info = got$warnings[1])
+  expect_equal(length(got$warnings), 0L)
+  expect_true(got$value > 11000 && got$value < 12000)
+  # The tail moves 540 times as fast as the noncentrality here (relative
+  # to each), so a solution right to 2e-15 gives the tail back to 1e-12.
+  expect_equal(pnchisq(12000, 1, got$value, lower.tail = FALSE), 0.1, tolerance = 1e-10)
 }
+# Beyond the largest noncentrality served (just below 2^32) the tail is
+# absorbed at both ends again: the warning takes its direction from the
+# tail's monotonicity and says above.
+got <- run(nchisq_ncp(0.1, x = 1e10, df = 1, lower.tail = FALSE))
+expect_true(is.nan(got$value))
+expect_true(grepl("the noncentrality would lie above 4294967296$", got$warnings[1]),
+            info = got$warnings[1])
 # A lower tail that is too large at ncp = 0 still points below.
 got <- run(nchisq_ncp(0.99, x = 1, df = 1))
 expect_true(grepl("would lie below 0$", got$warnings[1]))
