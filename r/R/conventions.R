@@ -60,13 +60,6 @@ as_flag <- function(value) {
   is.na(first) || first != 0L
 }
 
-# A flag that must be a single TRUE or FALSE (dnchisq's log).
-check_flag <- function(value, name) {
-  if (!is.logical(value) || length(value) != 1L || is.na(value))
-    stop(sprintf("'%s' must be TRUE or FALSE", name), call. = FALSE)
-  value
-}
-
 # One warning for the whole call when any element was outside its domain.
 warn_nan <- function(invalid, call) {
   if (any(invalid)) warning(simpleWarning("NaNs produced", call))

@@ -81,7 +81,7 @@ density_value <- function(x, df, ncp, log) {
 }
 
 dnchisq <- function(x, df, ncp = 0, log = FALSE) {
-  check_flag(log, "log")
+  log <- as_flag(log)
   a <- recycle_args(x = x, df = df, ncp = ncp)
   v <- a$values
   ok <- !a$missing & is.finite(v$df) & v$df >= 0 & valid_ncp(v$ncp)

@@ -41,7 +41,8 @@ v <- run(dnchisq(c(a = 1, b = 2, c = NA), c(3, -1, 3), 2))
 expect_identical(names(v$value), c("a", "b", "c"))
 expect_true(is.nan(v$value[["b"]]) && is.na(v$value[["c"]]))
 expect_identical(v$warnings, "NaNs produced")
-expect_error(dnchisq(1, 3, 2, log = NA), "'log' must be TRUE or FALSE")
+# log is read as stats reads it: 0 is FALSE.
+expect_identical(dnchisq(2, 3, 2, log = 0), dnchisq(2, 3, 2))
 
 # Random numbers are base R's generator.
 set.seed(11)
