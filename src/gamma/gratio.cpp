@@ -62,7 +62,11 @@ constexpr double kSmallXLimit = 1.1;
 constexpr double kErfSwitch = 0.25;
 constexpr double kResidualRatio = 2.59;
 constexpr double kResidualExponent = -0.13394;
-constexpr double kUnderflowExponent = 700.0;
+// a psi at or above this makes both the front factor and the uniform
+// expansion's result (at most e^-(a psi) / sqrt(2 pi a) times 2.5 for a >= 20)
+// fall below the smallest normal double, -ln(2^-1022) = 708.396; so the exact
+// pair loses nothing above it.
+constexpr double kUnderflowExponent = 708.396;
 constexpr double kMaxUniformDeviation = 0.4;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -163,7 +167,10 @@ Probabilities large_shape(double a, double x, double tau, double eps, int level,
   // Exact comparison intended: x negligible against a.
   if (lambda == 0.0) return {0.0, 1.0};
   const double sigma = complement(lambda);
-  const double psi = rlog(lambda);
+  // psi = rlog(x/a); near the transition from the exact difference x - a,
+  // since the rounding of x/a alone would move a psi by (x - a) eps, a
+  // relative error of 5e-11 in P at a = 2e9, five deviations from a.
+  const double psi = x >= 0.5 * a && x <= 2.0 * a ? rlog1((x - a) / a) : rlog(lambda);
   const double abs_sigma = std::fabs(sigma);
   if (psi >= kUnderflowExponent / a) {
     if (abs_sigma <= 2.0 * eps) return Probabilities::error();

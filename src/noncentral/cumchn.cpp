@@ -82,7 +82,9 @@
 
 #include "base/checked_int.h"
 #include "base/constants.h"
+#include "base/two_double.h"
 #include "gamma/cumulative.h"
+#include "noncentral/centre_exponents.h"
 #include "noncentral/mixture_sum.h"
 #include "noncentral/tail_rule.h"
 #include "special/gamma_family.h"
@@ -99,6 +101,7 @@ constexpr double kNegligibleBelow = -1e8;
 constexpr double kTermExponentSlack = 0.1;
 // The scaled centre term lies in (2^-121, 2^-120].
 constexpr std::int32_t kScaledTermExponent = 120;
+constexpr double kPlainExponentExact = 1e12;
 
 constexpr Probabilities kUndefined{std::numeric_limits<double>::quiet_NaN(),
                                    std::numeric_limits<double>::quiet_NaN()};
@@ -115,17 +118,21 @@ std::int64_t step_limit(double lambda) noexcept {
 }
 
 // x below 2^-1021: the index-0 component, in logarithms (see the header).
-// log_p is always below 0 (-lambda for df = 0), so 0 <= p < 1.
+// log_p is always below 0 (-lambda for df = 0), so 0 <= p < 1. ln y is taken
+// in two parts (a ln y reaches -2.6e5 a) and ln Gamma(a + 1) from gam1 for
+// a <= 1.5, where a + 1 would round (to exactly 1, for df = 0: Gamma(1) = 1
+// then holds exactly, and q = 1 - e^-lambda keeps its digits for a tiny
+// lambda).
 Probabilities index0_component(double x, double df, double lambda) noexcept {
   const double a = df * 0.5;
-  const double ln_y = std::log(x) - kLn2;
-  // Exact comparison intended: where a + 1 rounds to 1 (df = 0, the point
-  // mass at 0, included), ln Gamma(a + 1), about -0.577 a, is below 1e-16
-  // and taken as 0, exactly as Gamma(1) = 1; a rounded ln Gamma(1) would
-  // spoil q = 1 - e^-lambda for small lambda.
-  const double ln_gamma = a + 1.0 == 1.0 ? 0.0 : alngam(a + 1.0);
-  const double log_p = a * ln_y - lambda - ln_gamma;
-  return {std::exp(log_p), -std::expm1(log_p)};
+  const TwoDouble ln_x = split_log(x);
+  // ln y = ln x - ln 2; the high parts are multiples of kLn2High.
+  const TwoDouble product = two_product(a, ln_x.high - kLn2High);
+  const double ln_gamma = a <= 1.5 ? -std::log1p(gam1(a)) : alngam(a + 1.0);
+  const TwoDouble log_p =
+      two_sum(product.high, ((product.low + a * (ln_x.low - kLn2Low)) - lambda) - ln_gamma);
+  const double p = exp_of(log_p);
+  return {p, -std::expm1(log_p.high) - log_p.low * p};
 }
 
 }  // namespace
@@ -153,35 +160,47 @@ Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
   const double md = static_cast<double>(m);
   const double y = x * 0.5;
 
-  const double weight = std::exp(md * std::log(lambda) - lambda - alngam(md + 1.0));
+  const double weight = exp_of(log_poisson_weight(lambda, m));
   const Probabilities centre_pair = cumchi(x, df + 2.0 * md);
   if (centre_pair.is_error()) return kUndefined;
   const double d = (df + 2.0 * md) * 0.5;
-  const double d_ln_y = d * std::log(y);
-  const double ln_gamma = alngam(d + 1.0);
-  double log_term = d_ln_y - y - ln_gamma;
-  // Where the rounding of the exponent's parts alone can exceed 0.1 the term
-  // has no correct digit; the weights then span a negligible part of the
-  // central distribution's width and the centre pair stands for the mixture.
-  const double exponent_rounding =
-      std::numeric_limits<double>::epsilon() * (std::fabs(d_ln_y) + y + ln_gamma);
-  if (!(exponent_rounding <= kTermExponentSlack)) return centre_pair;
-  log_term = std::min(log_term, 0.0);  // a term never exceeds 1
+  // Where the rounding of the plain exponent's parts alone can exceed 0.1
+  // the weights span a negligible part of the central distribution's width
+  // and the centre pair stands for the mixture. Below 1e12 for both d and y
+  // those parts (each at most 2.8e13) cannot round by that much.
+  if (d > kPlainExponentExact || y > kPlainExponentExact) {
+    const double exponent_rounding = std::numeric_limits<double>::epsilon() *
+                                     (std::fabs(d * std::log(y)) + y + alngam(d + 1.0));
+    if (!(exponent_rounding <= kTermExponentSlack)) return centre_pair;
+  }
+  TwoDouble log_term = log_gamma_term(d, y);
+  // d is df/2 + m rounded; the term belongs to the exact shape, and its
+  // exponent moves by d_rounding (ln y - psi(d + 1)) between them (6e-13 at
+  // x = 8.5e-272, df = 3.2e-6, nonc = 31). psi(d + 1) as ln(d + 0.5) is
+  // ample for so small a correction.
+  const double d_rounding = two_sum(df * 0.5, md).low;
+  if (d_rounding != 0.0) {  // exact comparison intended: d is exact
+    log_term = two_sum(log_term.high, log_term.low + d_rounding * std::log(y / (d + 0.5)));
+  }
+  if (log_term.high > 0.0) log_term = {0.0, 0.0};  // a term never exceeds 1
 
   const double centre_value = lower ? centre_pair.p : centre_pair.q;
-  if (log_term < kNegligibleBelow) return from_smaller_tail(0.0, lower);
+  if (log_term.high < kNegligibleBelow) return from_smaller_tail(0.0, lower);
 
   MixtureCentre centre{df, y, lambda, m, weight, centre_value, 0.0, 0, lower};
-  if (log_term < kScaledBelow) {
+  if (log_term.high < kScaledBelow) {
     // -log_term / ln 2 lies in (865, 1.5e8): it fits, and scale > 0.
     const std::int32_t scale =
-        truncate_to_int32(-log_term / kLn2).value_or(0) - kScaledTermExponent;
+        truncate_to_int32(-log_term.high / kLn2).value_or(0) - kScaledTermExponent;
     const double k = static_cast<double>(scale);
-    centre.term = std::exp((log_term + k * kLn2High) + k * kLn2Low);
+    // log_term.high + k kLn2High is exact (both lie on the grid of the
+    // smaller of their units and the sum is below 2^7).
+    const TwoDouble scaled = two_sum(log_term.high + k * kLn2High, k * kLn2Low + log_term.low);
+    centre.term = exp_of(scaled);
     centre.value = std::ldexp(centre_value, scale);
     centre.scale = scale;
   } else {
-    centre.term = std::exp(log_term);
+    centre.term = exp_of(log_term);
   }
 
   const double centre_contribution = weight * centre.value;

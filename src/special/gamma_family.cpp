@@ -40,6 +40,10 @@
 //   infinite, and the result is taken as ln(LG1/LG2 at 0) - ln x instead,
 //   which is ln Gamma(x) = -ln x - 0.577 x + ... to double precision.
 //
+// stirling_remainder(x) = LG3(1/x^2) / x, the series above on its own; for
+// x >= 12 it is the remainder of Stirling's formula to within 2e-18
+// absolute (the shift of alngam keeps xx above 11, where it is within 2e-16).
+//
 // revlpl(coef, n, x) = coef[0] + coef[1] x + ... + coef[n-1] x^(n-1) by
 // Horner's rule; n < 1 returns 0 and reads nothing.
 //
@@ -234,8 +238,11 @@ double alngam(double x) noexcept {
     offset = offset - std::log(prod);
     xx = x + n;
   }
-  const double s = revlpl(kLG3.data(), static_cast<int>(kLG3.size()), 1.0 / (xx * xx));
-  return ((xx - 0.5) * std::log(xx) + (s / xx + offset)) - xx;
+  return ((xx - 0.5) * std::log(xx) + (stirling_remainder(xx) + offset)) - xx;
+}
+
+double stirling_remainder(double x) noexcept {
+  return revlpl(kLG3.data(), static_cast<int>(kLG3.size()), 1.0 / (x * x)) / x;
 }
 
 double revlpl(const double* coef, int n, double x) noexcept {

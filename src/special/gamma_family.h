@@ -11,6 +11,9 @@ double gamma(double a) noexcept;
 double gam1(double a) noexcept;
 // ln Gamma(x) for x > 0.
 double alngam(double x) noexcept;
+// For x >= 12, the remainder of Stirling's formula,
+// ln Gamma(x) - ((x - 0.5) ln x - x + 0.5 ln(2 pi)), the series alngam uses.
+double stirling_remainder(double x) noexcept;
 // coef[0] + coef[1] x + ... + coef[n-1] x^(n-1); 0 when n < 1.
 double revlpl(const double* coef, int n, double x) noexcept;
 

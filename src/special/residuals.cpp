@@ -20,6 +20,14 @@
 //                          w1 = u/3 + L2) or not at all.
 //   rlog(0) is +inf, x < 0 gives NaN (the platform logarithm's values),
 //   +inf gives +inf (the direct form would give inf - inf), NaN gives NaN.
+//
+// rlog1(u) = u - ln(1 + u) = rlog(1 + u), for u > -1, with the deviation u
+// given rather than 1 + u: the same intervals, offsets and series, each
+// reduced variable formed from u (1 + u - 0.7 = u + 0.3, 0.75 (1 + u) - 1 =
+// 0.75 u - 0.25), so a tiny u keeps its digits (rlog1(1e-10) = 5e-21 to full
+// relative accuracy, where 1 + 1e-10 would already carry a relative error
+// of 1e-6 into the result). Outside -0.39 <= u <= 0.57, u - log1p(u), which
+// cancels by at most a factor 5 there. u = -1 gives +inf, u < -1 NaN.
 #include "special/residuals.h"
 
 #include <array>
@@ -64,6 +72,18 @@ double rexp(double x) noexcept {
   return (w - 0.5) - 0.5;
 }
 
+namespace {
+
+// w1 + u' - ln(1 + u') by the series in r = u'/(u' + 2).
+double rlog_series(double u, double w1) noexcept {
+  const double r = u / (u + 2.0);
+  const double t = r * r;
+  const double w = horner_ascending(kLogNumerator, t) / horner_ascending(kLogDenominator, t);
+  return w1 + (2.0 * t) * (1.0 / (1.0 - r) - r * w);
+}
+
+}  // namespace
+
 double rlog(double x) noexcept {
   if (x < 0.61 || x > 1.57) {
     if (std::isinf(x)) return x > 0.0 ? x : std::log(x);
@@ -81,10 +101,24 @@ double rlog(double x) noexcept {
     u = (x - 0.5) - 0.5;
     w1 = 0.0;
   }
-  const double r = u / (u + 2.0);
-  const double t = r * r;
-  const double w = horner_ascending(kLogNumerator, t) / horner_ascending(kLogDenominator, t);
-  return w1 + (2.0 * t) * (1.0 / (1.0 - r) - r * w);
+  return rlog_series(u, w1);
+}
+
+double rlog1(double u) noexcept {
+  // The intervals of rlog in terms of u = x - 1.
+  if (u < -0.39 || u > 0.57) {
+    if (std::isinf(u)) return u > 0.0 ? u : std::log1p(u);
+    return u - std::log1p(u);
+  }
+  if (u < -0.18) {
+    const double v = (u + 0.3) / 0.7;
+    return rlog_series(v, kL1 - v * 0.3);
+  }
+  if (u > 0.18) {
+    const double v = 0.75 * u - 0.25;
+    return rlog_series(v, v / 3.0 + kL2);
+  }
+  return rlog_series(u, 0.0);  // NaN lands here and stays NaN
 }
 
 }  // namespace dravic

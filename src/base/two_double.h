@@ -1,0 +1,65 @@
+// Error-free transformations of double arithmetic, for sums of logarithms
+// whose parts are far larger than the sum: a value is carried as an unevaluated
+// pair high + low, the low part holding what the rounding of the high part
+// dropped.
+//
+// two_sum and two_product are exact (Knuth's sum, Dekker's product with
+// Veltkamp's split) where the arithmetic rounds each operation to double; the
+// library is built without contraction, so no step becomes a fused
+// multiply-add. With intermediates wider than double (x87) they are exact to
+// within a unit of 2^-64 of the result, which is all their users need.
+// Veltkamp's split needs |a| below about 2^995.
+#ifndef DRAVIC_BASE_TWO_DOUBLE_H
+#define DRAVIC_BASE_TWO_DOUBLE_H
+
+#include <cmath>
+
+#include "base/constants.h"
+
+namespace dravic {
+
+struct TwoDouble {
+  double high;
+  double low;
+};
+
+// a + b exactly, as the rounded sum and its error.
+inline TwoDouble two_sum(double a, double b) noexcept {
+  const double s = a + b;
+  const double bb = s - a;
+  const double e = (a - (s - bb)) + (b - bb);
+  return {s, e};
+}
+
+// a b exactly, as the rounded product and its error.
+inline TwoDouble two_product(double a, double b) noexcept {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double p = a * b;
+  const double ca = kSplitter * a;
+  const double a_high = ca - (ca - a);
+  const double a_low = a - a_high;
+  const double cb = kSplitter * b;
+  const double b_high = cb - (cb - b);
+  const double b_low = b - b_high;
+  const double e = ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
+  return {p, e};
+}
+
+// ln v for a positive finite v (subnormals included) as k ln 2 + ln f, with
+// v = f 2^k, 1/sqrt 2 <= f < sqrt 2: the high part k kLn2High is exact and
+// the low part k kLn2Low + ln f is within about 1e-16 of the rest (|ln f| <=
+// 0.35), so the pair is ln v to about 1e-16 absolute, however large |ln v|.
+inline TwoDouble split_log(double v) noexcept {
+  int k = 0;
+  double f = std::frexp(v, &k);  // 0.5 <= f < 1
+  if (f < 0.70710678118654752) {
+    f = f + f;
+    k = k - 1;
+  }
+  const double kd = static_cast<double>(k);
+  return {kd * kLn2High, kd * kLn2Low + std::log(f)};
+}
+
+}  // namespace dravic
+
+#endif
