@@ -152,15 +152,28 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const
  * 1 p and q, 2 x, 3 df, 4 nonc. Outcome in *status:
  *    0 success (*bound untouched);
  *   -1 which not 1 to 4 (*bound 1.0 if below 1, 4.0 if above 4);
- *   -2 p outside [0, 0.9999999999999999] (*bound 0.0 or 0.9999999999999999);
- *   -4 x < 0; -5 df <= 0; -6 nonc < 0 (*bound 0.0);
+ *   -2 p outside [0, 0.9999999999999999] (*bound 0.0 or 0.9999999999999999)
+ *      or NaN (*bound 0.0);
+ *   -4 x < 0 or NaN (*bound 0.0);
+ *   -5 df <= 0 or NaN (*bound 0.0); for which 2 and 4 also df = +inf
+ *      (*bound 1.7976931348623157e308);
+ *   -6 nonc < 0 or NaN (*bound 0.0); nonc >= 2^32 (*bound 4294967296.0);
  *    1 the search found no solution, which would lie below its range
  *      (*bound 0.0 for x, 1e-300 for df and nonc);
  *    2 no solution, it would lie above the range (*bound 1e300 for x and df,
- *      10000.0 for nonc).
- * On a refusal (status < 0) only *status and *bound are written. *q is
- * written only when which is 1, and never read. A search (which 2 to 4) runs
- * on solver records of its own: this routine is reentrant for every which. */
+ *      10000.0 for nonc). p = 0 with which 3 or 4 and x > 0 gives 2 without
+ *      a search: p tends to 0 only as df or nonc grows without bound (a
+ *      trial value where the probability underflows to 0 is no solution);
+ *      p = 0 with which 2 gives x = 0 (status 0);
+ *    3 the search reached a trial value where the probability is undefined
+ *      (df and x near each other above about 1.3e29); *bound and the sought
+ *      parameter hold that value.
+ * The tests run in the order which, p, x, df, nonc, each skipping the
+ * parameter that which names. On a refusal (status < 0) only *status and
+ * *bound are written; on status 1 to 3 also the sought parameter (the upper
+ * end of the range for 1 and 2). *q is written only when which is 1, and
+ * never read. A search (which 2 to 4) runs on solver records of its own:
+ * this routine is reentrant for every which. */
 DRAVIC_EXPORT void DRAVIC_CDECL cdfchn_(const int* which, double* p, double* q, double* x,
                                         double* df, double* nonc, int* status, double* bound);
 

@@ -65,6 +65,19 @@ TEST(Cdfchn, Refusals) {
       {"df_not_nonc_for_nonc", 4,  0.5,  1.0,  0.0, -1.0, -5, 0.0},
       {"nonc_negative",        1,  0.5,  1.0,  3.0, -1.0, -6, 0.0},
       {"nonc_negative_for_df", 3,  0.5,  1.0,  3.0, -0.5, -6, 0.0},
+      // NaN fails the test of its argument (bound the lower limit), in order.
+      {"p_nan",                2,  NAN,  1.0,  3.0,  2.0, -2, 0.0},
+      {"p_nan_before_x",       4,  NAN,  NAN,  3.0,  2.0, -2, 0.0},
+      {"x_nan",                1,  0.5,  NAN,  3.0,  2.0, -4, 0.0},
+      {"x_nan_for_nonc",       4,  0.5,  NAN,  3.0,  2.0, -4, 0.0},
+      {"df_nan",               2,  0.5,  1.0,  NAN,  2.0, -5, 0.0},
+      {"nonc_nan",             3,  0.5,  1.0,  3.0,  NAN, -6, 0.0},
+      // Noncentralities from 2^32 are beyond the cumulative's centre index.
+      {"nonc_two_to_32",       1,  0.5,  1.0,  3.0,  4294967296.0, -6, 4294967296.0},
+      {"nonc_inf_for_x",       2,  0.5,  1.0,  3.0,  INFINITY, -6, 4294967296.0},
+      // df = +inf makes the probability 0 for every x and nonc: no search.
+      {"df_inf_for_x",         2,  0.5,  1.0,  INFINITY, 2.0, -5, 1.7976931348623157e308},
+      {"df_inf_for_nonc",      4,  0.5,  1.0,  INFINITY, 2.0, -5, 1.7976931348623157e308},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -96,8 +109,12 @@ TEST(Cdfchn, SearchFailures) {
       {"nonc_above_range", 4, 0.01,  10100.0, 1.0, 0.0, 2, 10000.0, 10000.0},
       // With nonc = 10, P(X <= 1) stays below 0.01 for every df.
       {"df_below_range",   3, 0.5,   1.0,     0.0, 10.0, 1, 1e-300, 1e300},
-      // A NaN p passes validation and fails the first end check.
-      {"x_nan_p",          2, NAN,   0.0,     3.0, 2.0, 1, 0.0, 1e300},
+      // p = 0 for df or nonc: the probability reaches 0 only as they grow
+      // without bound (the trial values where it underflows to 0, near
+      // nonc 1957.5 here, are no solutions).
+      {"nonc_p_zero",      4, 0.0,   10.0,    3.0, 0.0, 2, 10000.0, 10000.0},
+      {"df_p_zero",        3, 0.0,   10.0,    0.0, 3.0, 2, 1e300, 1e300},
+      {"df_p_zero_tiny_x", 3, 0.0,   1e-300,  0.0, 3.0, 2, 1e300, 1e300},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -141,15 +158,36 @@ TEST(Cdfchn, AcceptedEdges) {
     EXPECT_EQ(r.q, kUntouched);
   }
   {
-    SCOPED_TRACE("which 2 ignores a negative x and accepts p 0");
-    const Call r = call(2, 0.0, -3.0, 3.0, 2.0);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_GE(r.x, 0.0);
-    EXPECT_LE(call(1, 0.5, r.x, 3.0, 2.0).p, 1e-8);
-    EXPECT_EQ(r.bound, kUntouched);
-    EXPECT_EQ(r.q, kUntouched);
-    EXPECT_EQ(r.p, 0.0);
+    SCOPED_TRACE("which 2 ignores a negative x and solves p 0 with x 0");
+    // df 1e5: the probability underflows to 0 at every trial value up to
+    // about x = 9e4, none of which is the solution.
+    for (double df : {3.0, 1e5}) {
+      const Call r = call(2, 0.0, -3.0, df, 2.0);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.x, 0.0);  // exact: the only solution
+      EXPECT_EQ(r.bound, kUntouched);
+      EXPECT_EQ(r.q, kUntouched);
+      EXPECT_EQ(r.p, 0.0);
+    }
   }
+  {
+    SCOPED_TRACE("which 4 with x 0 and p 0: every nonc solves it");
+    const Call r = call(4, 0.0, 0.0, 3.0, -1.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.nonc, 5.0);  // exact: the start value
+  }
+}
+
+// A trial value where the probability is undefined (shape and bound near
+// each other beyond the incomplete gamma ratio's range) ends the search
+// with status 3 and that trial value, claiming no direction.
+TEST(Cdfchn, UndefinedProbabilityEndsTheSearch) {
+  const Call r = call(4, 0.5, 1e32, 1e32, -1.0);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.bound, 0.0);  // exact: the first trial value, the range's lower end
+  EXPECT_EQ(r.nonc, 0.0);
+  EXPECT_EQ(r.q, kUntouched);
+  EXPECT_EQ(r.p, 0.5);
 }
 
 // Each inversion solves back to the parameters of a grid point. For each
@@ -185,6 +223,17 @@ TEST(Cdfchn, RoundTrips) {
     }
   }
   RecordProperty("worst_relative_error", ::testing::PrintToString(worst));
+}
+
+// At large noncentralities the probability is smooth and monotone in df, so
+// the search for df finds the solution that df = 0.0085715505307549303 has
+// (its probability is the target); a rounded centre exponent once made it
+// report "below the range" here.
+TEST(Cdfchn, SolvesForDfAtLargeNoncentrality) {
+  const double p = 0.99991392046485483, x = 2531039450.7972765, nonc = 2530661469.5085464;
+  const Call r = call(3, p, x, -1.0, nonc);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(call(1, 0.0, x, r.df, nonc).p, p, 1e-12);
 }
 
 // Many threads at once, with which 1 to 4 mixed, get exactly the results of

@@ -21,11 +21,15 @@ struct Outcome {
 
 // The search of cdfchn_ with which 2, 3 or 4: start 5.0, steps 0.5 and 0.5,
 // growth 5.0, tolerances 1e-50 and 1e-8, over the sought parameter's range;
-// status 1 or 2 where no change of sign is found.
+// status 1 or 2 where no change of sign is found, 3 at an undefined (NaN)
+// probability. A target of 0 is decided first: x = 0, or for df and nonc
+// with x > 0 status 2 at the upper end.
 Outcome replay(int which, double p, double x, double df, double nonc) {
   double* sought = which == 2 ? &x : which == 3 ? &df : &nonc;
   const double lower = which == 3 ? 1e-300 : 0.0;
   const double upper = which == 4 ? 10000.0 : 1e300;
+  if (p == 0.0 && which == 2) return {0, 0.0};
+  if (p == 0.0 && x > 0.0) return {2, upper};
   const double abs_step = 0.5, rel_step = 0.5, step_mult = 5.0, abs_tol = 1e-50, rel_tol = 1e-8;
   *sought = 5.0;
   stinvr_(&lower, &upper, &abs_step, &rel_step, &step_mult, &abs_tol, &rel_tol);
@@ -36,6 +40,7 @@ Outcome replay(int which, double p, double x, double df, double nonc) {
     double cp = 0.0, cq = 0.0;
     cumchn_(&x, &df, &nonc, &cp, &cq);
     fx = cp - p;
+    if (std::isnan(fx)) return {3, *sought};
     invr_(&status, sought, &fx, &at_lower, &f_high);
   }
   if (status == -1) status = at_lower != 0 ? 1 : 2;

@@ -29,6 +29,19 @@
 // would lie below the range) or 2 (above it); the sought parameter then
 // holds the last trial value, the upper end of the range.
 //
+// A target p = 0 is decided without a search. For x it is x = 0 exactly
+// (P(X <= x) > 0 for every x > 0). For df or nonc with x > 0 there is no
+// solution: p falls to 0 only as df or nonc grows without bound, and a
+// trial point where the computed probability underflows to exactly 0 is no
+// solution; so status 2, bound and sought parameter the upper end of the
+// range. With x = 0 every df and nonc solve it, and the search returns its
+// start value.
+//
+// A trial point where the cumulative is undefined (NaN: df and x near each
+// other above about 1.3e29, beyond the incomplete gamma ratio) ends the
+// search with status 3; the sought parameter and bound hold that trial
+// value. No direction is claimed for it.
+//
 // The search runs on solver records on this call's stack, never on the
 // process-wide ones, so the driver is reentrant for every which: any number
 // of threads may call it at once, also while a search of the exported
@@ -41,10 +54,12 @@
 #include "driver/cdfchn.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "driver/tail_bound.h"
 #include "noncentral/cumchn.h"
+#include "noncentral/tail_rule.h"
 #include "solvers/inversion_search.h"
 #include "solvers/zero_finder.h"
 
@@ -52,6 +67,7 @@ namespace dravic {
 namespace {
 
 constexpr double kLargestBelowOne = 0.9999999999999999;
+constexpr double kLargestSearchDf = 1.7976931348623157e308;
 constexpr double kStartValue = 5.0;
 constexpr double kAbsStep = 0.5;
 constexpr double kRelStep = 0.5;
@@ -85,12 +101,18 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   if (which < 1) return refusal(-1, 1.0);
   if (which > 4) return refusal(-1, 4.0);
   if (which != 1) {
-    if (p < 0.0) return refusal(-2, 0.0);
+    if (p < 0.0 || std::isnan(p)) return refusal(-2, 0.0);
     if (p > kLargestBelowOne) return refusal(-2, kLargestBelowOne);
   }
-  if (which != 2 && x < 0.0) return refusal(-4, 0.0);
-  if (which != 3 && df <= 0.0) return refusal(-5, 0.0);
-  if (which != 4 && nonc < 0.0) return refusal(-6, 0.0);
+  if (which != 2 && !(x >= 0.0)) return refusal(-4, 0.0);
+  if (which != 3) {
+    if (!(df > 0.0)) return refusal(-5, 0.0);
+    if (which != 1 && std::isinf(df)) return refusal(-5, kLargestSearchDf);
+  }
+  if (which != 4) {
+    if (!(nonc >= 0.0)) return refusal(-6, 0.0);
+    if (nonc >= kNoncLimit) return refusal(-6, kNoncLimit);
+  }
 
   if (which == 1) {
     const Probabilities r = noncentral_cumulative(x, df, nonc);
@@ -100,6 +122,12 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   // which is 2, 3 or 4 here, so the index is 0, 1 or 2.
   const SearchRow& row = kSearchRows[static_cast<std::size_t>(which - 2)];
   double* const sought = which == 2 ? &x : which == 3 ? &df : &nonc;
+
+  // Exact comparisons intended: a target of exactly 0, a bound of exactly 0.
+  if (p == 0.0) {
+    if (which == 2) return {0, p, 0.0, 0.0, 0.0};
+    if (x > 0.0) return {2, p, 0.0, row.upper, row.bound_at_upper};
+  }
 
   InversionSearch search{};
   ZeroFinder zero_finder{};
@@ -115,6 +143,7 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   while (status == 1) {
     const std::optional<double> settled = settled_search_value(x, df, nonc, p);
     fx = settled ? *settled : noncentral_cumulative(x, df, nonc).p - p;
+    if (std::isnan(fx)) return {3, p, 0.0, *sought, *sought};
     inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
   }
 
