@@ -22,12 +22,16 @@
 //   +inf gives +inf (the direct form would give inf - inf), NaN gives NaN.
 //
 // rlog1(u) = u - ln(1 + u) = rlog(1 + u), for u > -1, with the deviation u
-// given rather than 1 + u: the same intervals, offsets and series, each
-// reduced variable formed from u (1 + u - 0.7 = u + 0.3, 0.75 (1 + u) - 1 =
-// 0.75 u - 0.25), so a tiny u keeps its digits (rlog1(1e-10) = 5e-21 to full
-// relative accuracy, where 1 + 1e-10 would already carry a relative error
-// of 1e-6 into the result). Outside -0.39 <= u <= 0.57, u - log1p(u), which
-// cancels by at most a factor 5 there. u = -1 gives +inf, u < -1 NaN.
+// given rather than 1 + u, so a tiny u keeps its digits (rlog1(1e-10) =
+// 5e-21 to full relative accuracy, where 1 + 1e-10 would already carry a
+// relative error of 1e-6 into the result):
+//   -0.39 <= u <= 0.57   r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)), r =
+//                        u/(u + 2), the series of atanh summed until a term
+//                        is below 1e-17 of the sum (at most 15 terms): a
+//                        few units in the last place, where the 15-digit
+//                        offsets and coefficients of rlog allow about 3e-15.
+//   otherwise            u - log1p(u), which cancels by at most a factor 5.
+//   u = -1 gives +inf, u < -1 NaN, +inf gives +inf, NaN gives NaN.
 #include "special/residuals.h"
 
 #include <array>
@@ -58,6 +62,12 @@ constexpr std::array<double, 3> kLogDenominator = {
 // clang-format on
 
 constexpr double kExpRationalLimit = 0.15;
+
+// rlog1: the interval of its series, and the series' stopping rule.
+constexpr double kSeriesFrom = -0.39;
+constexpr double kSeriesTo = 0.57;
+constexpr int kSeriesTerms = 30;
+constexpr double kSeriesTolerance = 1e-17;
 
 }  // namespace
 
@@ -105,20 +115,23 @@ double rlog(double x) noexcept {
 }
 
 double rlog1(double u) noexcept {
-  // The intervals of rlog in terms of u = x - 1.
-  if (u < -0.39 || u > 0.57) {
+  if (u < kSeriesFrom || u > kSeriesTo) {
     if (std::isinf(u)) return u > 0.0 ? u : std::log1p(u);
     return u - std::log1p(u);
   }
-  if (u < -0.18) {
-    const double v = (u + 0.3) / 0.7;
-    return rlog_series(v, kL1 - v * 0.3);
+  // ln(1 + u) = 2 atanh(r), r = u/(u + 2), and u - 2r = u r, so
+  // u - ln(1 + u) = r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)); |r| <= 0.243.
+  const double r = u / (u + 2.0);
+  const double t = r * r;
+  double sum = 0.0;
+  double power = 1.0;
+  for (int k = 0; k < kSeriesTerms; ++k) {  // t^k < 1e-17 within 15 terms
+    const double term = power / static_cast<double>(2 * k + 3);
+    sum = sum + term;
+    if (!(term > kSeriesTolerance * sum)) break;  // NaN ends here too
+    power = power * t;
   }
-  if (u > 0.18) {
-    const double v = 0.75 * u - 0.25;
-    return rlog_series(v, v / 3.0 + kL2);
-  }
-  return rlog_series(u, 0.0);  // NaN lands here and stays NaN
+  return r * (u - 2.0 * t * sum);
 }
 
 }  // namespace dravic
