@@ -25,6 +25,7 @@
 // given rather than 1 + u, so a tiny u keeps its digits (rlog1(1e-10) =
 // 5e-21 to full relative accuracy, where 1 + 1e-10 would already carry a
 // relative error of 1e-6 into the result):
+//   |u| <= 0.18          rlog's unscaled series with u itself (w1 = 0).
 //   -0.39 <= u <= 0.57   r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)), r =
 //                        u/(u + 2), the series of atanh summed until a term
 //                        is below 1e-17 of the sum (at most 15 terms): a
@@ -64,6 +65,7 @@ constexpr std::array<double, 3> kLogDenominator = {
 constexpr double kExpRationalLimit = 0.15;
 
 // rlog1: the interval of its series, and the series' stopping rule.
+constexpr double kRationalLimit = 0.18;
 constexpr double kSeriesFrom = -0.39;
 constexpr double kSeriesTo = 0.57;
 constexpr int kSeriesTerms = 30;
@@ -119,6 +121,9 @@ double rlog1(double u) noexcept {
     if (std::isinf(u)) return u > 0.0 ? u : std::log1p(u);
     return u - std::log1p(u);
   }
+  // Near 0 rlog's own series (its 15-digit leading coefficient weighs in
+  // only through r w, below 0.03 of the result there).
+  if (u >= -kRationalLimit && u <= kRationalLimit) return rlog_series(u, 0.0);
   // ln(1 + u) = 2 atanh(r), r = u/(u + 2), and u - 2r = u r, so
   // u - ln(1 + u) = r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)); |r| <= 0.243.
   const double r = u / (u + 2.0);
@@ -128,7 +133,7 @@ double rlog1(double u) noexcept {
   for (int k = 0; k < kSeriesTerms; ++k) {  // t^k < 1e-17 within 15 terms
     const double term = power / static_cast<double>(2 * k + 3);
     sum = sum + term;
-    if (!(term > kSeriesTolerance * sum)) break;  // NaN ends here too
+    if (!(term > kSeriesTolerance * sum)) break;
     power = power * t;
   }
   return r * (u - 2.0 * t * sum);
