@@ -94,6 +94,55 @@ TEST(Properties, CumchnIsMonotoneInEachArgument) {
   }
 }
 
+// Far beyond the reference grid, at noncentralities 1e8 and 4e9 and at df
+// 1e6: from points between 6 standard deviations below and above the mean,
+// eight steps in each argument, each moving p by about 1e-6 |z| of itself
+// (x, df or nonc by 1e-6 standard deviations), must move p and q strictly
+// the right way, with no slack: the relative error must stay far below the
+// step. Exponents rounded like their largest parts (1e-16 m ln m) made p
+// jump by 1e-6 relative here.
+TEST(Properties, CumchnIsMonotoneAtLargeNoncentralityAndDf) {
+  struct Base {
+    double df, nonc;
+  };
+  const Base bases[] = {{1.0, 1e8}, {100.0, 1e8}, {0.5, 4e9}, {100.0, 4e9},
+                        {1e6, 1.0}, {1e6, 1e4},   {1e6, 1e8}};
+  for (const Base& b : bases) {
+    const double mean = b.df + b.nonc;
+    const double sd = std::sqrt(2.0 * (b.df + 2.0 * b.nonc));
+    const double step = 1e-6 * sd;
+    for (double z = -6.0; z <= 6.0; z += 2.0) {
+      for (int arg = 0; arg < 3; ++arg) {
+        Point pt{mean + z * sd, b.df, b.nonc};
+        Pair previous = cumchn(pt.x, pt.df, pt.nonc);
+        for (int k = 1; k <= 8; ++k) {
+          (arg == 0 ? pt.x : arg == 1 ? pt.df : pt.nonc) += step;
+          const Pair r = cumchn(pt.x, pt.df, pt.nonc);
+          SCOPED_TRACE(describe(pt) + " step " + std::to_string(k) + " in argument " +
+                       std::to_string(arg));
+          if (arg == 0) {
+            EXPECT_GT(r.p, previous.p);
+            EXPECT_LT(r.q, previous.q);
+          } else {
+            EXPECT_LT(r.p, previous.p);
+            EXPECT_GT(r.q, previous.q);
+          }
+          previous = r;
+        }
+      }
+    }
+  }
+  // Steps of 1e-7 in df at a noncentrality near 5.3e8, which move p by
+  // about 7e-12 of itself.
+  const double x = 532206546.656, nonc = 532347976.92;
+  Pair previous = cumchn(x, 1.0, nonc);
+  for (int k = 1; k <= 3; ++k) {
+    const Pair r = cumchn(x, 1.0 + 1e-7 * k, nonc);
+    EXPECT_LT(r.p, previous.p) << "df 1 + " << k << "e-7";
+    previous = r;
+  }
+}
+
 // For random (x, df, nonc) with p = P(x) away from 0 and 1: solving for each
 // of x, df and nonc from p and the other two gives the parameter back within
 // the search tolerance (relative 1e-8, doubled), and every search succeeds.
