@@ -28,7 +28,10 @@
 // untouched): a < 0, x < 0, a = x = 0, a large shape whose deviation from x
 // cannot be resolved (a eps^2 > 0.00328 with x/a within 2 eps of 1). A zero
 // argument gives the exact pair (0, 1) when a >= x, else (1, 0); so does an
-// underflowing front factor. Positive arguments whose product underflows are
+// underflowing front factor, and a large shape with a psi >= 708.396 (psi =
+// rlog(x/a)), where both ratios' smaller member lies below the smallest
+// normal double. Near the transition (a/2 <= x <= 2a) psi is taken from
+// the exact difference x - a, as rlog1((x - a)/a). Positive arguments whose product underflows are
 // computed like any others (the pair would often be wrong there). NaN in a
 // or x gives NaN for both; x = +inf with a > 0 finite gives (1, 0); a = +inf
 // with x finite gives (0, 1), the limit of P(a, x) as a grows; a = x = +inf

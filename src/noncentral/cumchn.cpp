@@ -20,6 +20,11 @@
 // The weight w_m = exp(m ln lambda - lambda - ln Gamma(m + 1)), the
 // pair Pc, Qc at df + 2m from one central chi-square call, and the term
 // t_m = exp(d ln y - y - ln Gamma(d + 1)) with d = (df + 2m)/2, y = x/2.
+// The two exponents are taken as their deviations from Stirling's form
+// (centre_exponents.cpp), so they carry an error of a few units of 1e-16 of
+// their own size instead of that of their parts (m ln lambda, d ln y and
+// ln Gamma, up to 4e10); the term's exponent is moved from the rounded d to
+// the exact df/2 + m.
 //
 // Which tail (tail_rule.cpp). Only the smaller tail is summed: p where x < df + nonc (the
 // mean), q otherwise, each on its own recurrences from the matching half of
@@ -42,12 +47,13 @@
 // deviations of the Poisson weights, which always spans them.
 //
 // Accuracy (relative, of p and of q wherever the value is at least 1e-300,
-// measured against a 34-digit evaluation of the mixture): below 1e-13 for
-// nonc up to 100 and df up to 100, 2e-13 at df = 200 and in tails below 1e-30;
-// 2e-11 for nonc up to 1e4; 2e-9 up to 1e6. The limit is the rounding of the
-// centre weight's and term's exponents, which round like their largest parts
-// (m ln lambda, d ln y, ln Gamma): with those exponents exact the same sums
-// reach 4e-14, 1e-14 and 5e-13.
+// against a 40-digit evaluation of the mixture, tools/reference_cumchn.py):
+// the bounds of the test table are 1e-13 for nonc up to 1e4, 1e-12 up to
+// 1e6 and 1e-11 up to 2^32, with df up to 1e6; the largest errors measured
+// are printed by the accuracy test. What remains comes from the central
+// ratio at the centre, the rounding of the exponents (a few units of 1e-16
+// of their size, which reaches about 900 in tails near 1e-300) and of df +
+// 2m, and the rounding of the recurrences' steps.
 //
 // Special cases, in this order:
 //   x, df or nonc NaN               NaN for both
@@ -61,12 +67,11 @@
 //   df = +inf                       p = 0, q = 1
 //   x below 2^-1021 (half of x not exact, or 0 for the smallest x): the
 //   index-0 component alone, p = e^-lambda y^a / Gamma(a + 1), a = df/2,
-//   q = -expm1 of its logarithm, with ln y = ln x - ln 2. The other indices
-//   and the rest of the gamma series add relatively less than lambda y <
-//   1e-298; the halved x of the mixture path would instead lose up to all
-//   digits (x = 2^-1074 halves to 0, a false zero where p is near 4e-88 for
-//   df = 0.5, nonc = 30). One alngam call (none for df up to 2^-52), no central
-//   call.
+//   q = -expm1 of its logarithm, with ln y = ln x - ln 2 in two parts. The
+//   other indices and the rest of the gamma series add relatively less than
+//   lambda y < 1e-298; the halved x of the mixture path would instead lose
+//   up to all digits (x = 2^-1074 halves to 0, a false zero where p is near
+//   4e-88 for df = 0.5, nonc = 30). One alngam or gam1 call, no central call.
 //   df or x so large (above about 1e13) that the rounding of the centre
 //   term's exponent exceeds 0.1: the central pair at df + 2m, which the
 //   mixture then differs from by about the ratio of the weights' spread to
