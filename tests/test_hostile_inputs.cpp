@@ -263,8 +263,8 @@ TEST(HostileInputs, DriverReportsAListedStatusAndWritesOnlyWhatItMay) {
           int status = 99;
           cdfchn_(&which, &p, &q, &x, &df, &nonc, &status, &bound);
           const bool listed = status == 0 || status == 1 || status == 2 || status == 3 ||
-                              status == -1 ||
-                              status == -2 || status == -4 || status == -5 || status == -6;
+                              status == -1 || status == -2 || status == -4 || status == -5 ||
+                              status == -6;
           EXPECT_TRUE(listed) << "status " << status;
           // Exact comparisons: untouched outputs keep the caller's bits.
           if (status < 0) {

@@ -78,8 +78,7 @@ TwoDouble log_poisson_weight(double lambda, std::int64_t m) noexcept {
     for (std::int64_t i = 2; i <= m; ++i) factorial *= static_cast<double>(i);
     const TwoDouble ln_lambda = split_log(lambda);
     const TwoDouble product = two_product(md, ln_lambda.high);
-    return gather(product.high, -lambda, -std::log(factorial),
-                  product.low + md * ln_lambda.low);
+    return gather(product.high, -lambda, -std::log(factorial), product.low + md * ln_lambda.low);
   }
   const double rho = rlog1((lambda - md) / md);  // lambda - m exact
   const TwoDouble tail = stirling_tail(md);

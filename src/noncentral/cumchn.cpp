@@ -174,8 +174,8 @@ Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
   // and the centre pair stands for the mixture. Below 1e12 for both d and y
   // those parts (each at most 2.8e13) cannot round by that much.
   if (d > kPlainExponentExact || y > kPlainExponentExact) {
-    const double exponent_rounding = std::numeric_limits<double>::epsilon() *
-                                     (std::fabs(d * std::log(y)) + y + alngam(d + 1.0));
+    const double exponent_rounding =
+        std::numeric_limits<double>::epsilon() * (std::fabs(d * std::log(y)) + y + alngam(d + 1.0));
     if (!(exponent_rounding <= kTermExponentSlack)) return centre_pair;
   }
   TwoDouble log_term = log_gamma_term(d, y);
