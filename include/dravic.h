@@ -141,10 +141,9 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
  * df < 0, and shapes beyond the ratio's range (df and x near each other above
  * about 1.3e29) give NaN for both;
  * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
- * accuracy of each tail: 1e-13 for nonc up to 100 (2.5e-13 with df above
- * 100), 2e-11 up to 1e4, 3e-9 up to 1e6, between the 1e-12 quantiles of each
- * tail; beyond them a lower tail loses about 1.1e-16 times the magnitude of
- * the centre term's exponent (2e-12 at p = 1e-100 near x = 1e-157). */
+ * accuracy of each tail wherever it is at least 1e-300, for df up to 1e6:
+ * within 1e-13 for nonc up to 1e4, 1e-12 up to 1e6 and 1e-11 up to 2^32.
+ * No tail of at least 2^-1022 (the smallest normal double) comes out 0. */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const double* nonc,
                                         double* p, double* q);
 

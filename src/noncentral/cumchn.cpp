@@ -67,7 +67,7 @@
 //   df = +inf                       p = 0, q = 1
 //   x below 2^-1021 (half of x not exact, or 0 for the smallest x): the
 //   index-0 component alone, p = e^-lambda y^a / Gamma(a + 1), a = df/2,
-//   q = -expm1 of its logarithm, with ln y = ln x - ln 2 in two parts. The
+//   q = -rexp of its logarithm, with ln y = ln x - ln 2 in two parts. The
 //   other indices and the rest of the gamma series add relatively less than
 //   lambda y < 1e-298; the halved x of the mixture path would instead lose
 //   up to all digits (x = 2^-1074 halves to 0, a false zero where p is near
@@ -93,6 +93,7 @@
 #include "noncentral/mixture_sum.h"
 #include "noncentral/tail_rule.h"
 #include "special/gamma_family.h"
+#include "special/residuals.h"
 
 namespace dravic {
 namespace {
@@ -137,7 +138,7 @@ Probabilities index0_component(double x, double df, double lambda) noexcept {
   const TwoDouble log_p =
       two_sum(product.high, ((product.low + a * (ln_x.low - kLn2Low)) - lambda) - ln_gamma);
   const double p = exp_of(log_p);
-  return {p, -std::expm1(log_p.high) - log_p.low * p};
+  return {p, -rexp(log_p.high) - log_p.low * p};
 }
 
 }  // namespace
