@@ -26,12 +26,13 @@
 // 5e-21 to full relative accuracy, where 1 + 1e-10 would already carry a
 // relative error of 1e-6 into the result):
 //   |u| <= 0.18          rlog's unscaled series with u itself (w1 = 0).
-//   -0.39 <= u <= 0.57   r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)), r =
+//   -0.5 <= u <= 1       r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)), r =
 //                        u/(u + 2), the series of atanh summed until a term
-//                        is below 1e-17 of the sum (at most 15 terms): a
-//                        few units in the last place, where the 15-digit
-//                        offsets and coefficients of rlog allow about 3e-15.
-//   otherwise            u - log1p(u), which cancels by at most a factor 5.
+//                        is below 1e-17 of the sum (at most 18 terms): within
+//                        a unit in the last place, where the 15-digit offsets
+//                        and coefficients of rlog allow about 3e-15 and
+//                        u - log1p(u) cancels by up to a factor 5.
+//   otherwise            u - log1p(u), which cancels by at most a factor 3.3.
 //   u = -1 gives +inf, u < -1 NaN, +inf gives +inf, NaN gives NaN.
 #include "special/residuals.h"
 
@@ -66,8 +67,8 @@ constexpr double kExpRationalLimit = 0.15;
 
 // rlog1: the interval of its series, and the series' stopping rule.
 constexpr double kRationalLimit = 0.18;
-constexpr double kSeriesFrom = -0.39;
-constexpr double kSeriesTo = 0.57;
+constexpr double kSeriesFrom = -0.5;
+constexpr double kSeriesTo = 1.0;
 constexpr int kSeriesTerms = 30;
 constexpr double kSeriesTolerance = 1e-17;
 
@@ -125,12 +126,12 @@ double rlog1(double u) noexcept {
   // only through r w, below 0.03 of the result there).
   if (u >= -kRationalLimit && u <= kRationalLimit) return rlog_series(u, 0.0);
   // ln(1 + u) = 2 atanh(r), r = u/(u + 2), and u - 2r = u r, so
-  // u - ln(1 + u) = r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)); |r| <= 0.243.
+  // u - ln(1 + u) = r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)); |r| <= 1/3.
   const double r = u / (u + 2.0);
   const double t = r * r;
   double sum = 0.0;
   double power = 1.0;
-  for (int k = 0; k < kSeriesTerms; ++k) {  // t^k < 1e-17 within 15 terms
+  for (int k = 0; k < kSeriesTerms; ++k) {  // t^k < 1e-17 within 18 terms
     const double term = power / static_cast<double>(2 * k + 3);
     sum = sum + term;
     if (!(term > kSeriesTolerance * sum)) break;
