@@ -108,6 +108,10 @@ constexpr double kTermExponentSlack = 0.1;
 // The scaled centre term lies in (2^-121, 2^-120].
 constexpr std::int32_t kScaledTermExponent = 120;
 constexpr double kPlainExponentExact = 1e12;
+// The series of a lower centre probability below the normal range.
+constexpr double kSeriesRatio = 0.5;
+constexpr int kSeriesTerms = 64;
+constexpr double kSeriesTolerance = 1e-17;
 
 constexpr Probabilities kUndefined{std::numeric_limits<double>::quiet_NaN(),
                                    std::numeric_limits<double>::quiet_NaN()};
@@ -115,6 +119,19 @@ constexpr Probabilities kUndefined{std::numeric_limits<double>::quiet_NaN(),
 Probabilities from_smaller_tail(double v, bool lower) noexcept {
   const double other = complement(v);
   return lower ? Probabilities{v, other} : Probabilities{other, v};
+}
+
+// 1 + y/(d + 1) + y^2/((d + 1)(d + 2)) + ..., for y < (d + 1)/2: the terms
+// fall at least twofold, so 64 of them reach below 1e-17 of the sum.
+double lower_series(double y, double d) noexcept {
+  double sum = 1.0;
+  double term = 1.0;
+  for (int k = 1; k <= kSeriesTerms; ++k) {
+    term = term * (y / (d + static_cast<double>(k)));
+    sum = sum + term;
+    if (!(term > kSeriesTolerance * sum)) break;
+  }
+  return sum;
 }
 
 std::int64_t step_limit(double lambda) noexcept {
@@ -205,6 +222,15 @@ Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
     centre.term = exp_of(scaled);
     centre.value = std::ldexp(centre_value, scale);
     centre.scale = scale;
+    // Exact comparison intended: a lower centre probability below the
+    // smallest normal double, which the central ratio gives as 0. It is the
+    // term times its series, P = t (1 + y/(d + 1) + y^2/((d + 1)(d + 2)) +
+    // ...), taken in the scale; without it the index below the centre, the
+    // largest, would lack about y/d of itself (6e-7 at x = 3e-5, df = 100,
+    // nonc = 2, where p is 7.7e-307).
+    if (lower && centre_value == 0.0 && y < kSeriesRatio * (d + 1.0)) {
+      centre.value = centre.term * lower_series(y, d);
+    }
   } else {
     centre.term = exp_of(log_term);
   }
