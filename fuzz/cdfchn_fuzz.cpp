@@ -7,8 +7,11 @@
 //   - which 1: status 0, bound untouched, p and q bit for bit what cumchn_
 //     gives, x, df and nonc untouched;
 //   - which 2 to 4: p, q and the two given parameters untouched; status 0
-//     (bound untouched), 1 (bound the range's lower failure value) or 2 (its
-//     upper failure value); the sought parameter lies in the search range;
+//     (bound untouched), 1 (bound the range's lower failure value), 2 (its
+//     upper failure value; always for a target 0 with df or nonc sought and
+//     x > 0) or 3 (the bound and the sought parameter the trial value where
+//     the probability is NaN); except on 3 the sought parameter lies in the
+//     search range; a target 0 for x gives x = 0;
 //   - on status 0 with finite inputs the solution brackets p: cumchn_ just
 //     below and just above it (by twice the search's relative tolerance)
 //     lies on either side of p, to ten times the distribution's accuracy.
@@ -35,6 +38,8 @@ using dravic_fuzz::kSentinel;
 using dravic_fuzz::same_bits;
 
 constexpr double kLargestBelowOne = 0.9999999999999999;
+constexpr double kLargestDouble = 1.7976931348623157e308;
+constexpr double kNoncLimit = 4294967296.0;
 
 struct Arguments {
   double p, q, x, df, nonc;
@@ -48,11 +53,13 @@ struct Refusal {
 Refusal expected_refusal(int which, const Arguments& a) {
   if (which < 1) return {-1, 1.0};
   if (which > 4) return {-1, 4.0};
-  if (which != 1 && a.p < 0) return {-2, 0.0};
+  if (which != 1 && (a.p < 0 || std::isnan(a.p))) return {-2, 0.0};
   if (which != 1 && a.p > kLargestBelowOne) return {-2, kLargestBelowOne};
-  if (which != 2 && a.x < 0) return {-4, 0.0};
-  if (which != 3 && a.df <= 0) return {-5, 0.0};
-  if (which != 4 && a.nonc < 0) return {-6, 0.0};
+  if (which != 2 && !(a.x >= 0)) return {-4, 0.0};
+  if (which != 3 && !(a.df > 0)) return {-5, 0.0};
+  if ((which == 2 || which == 4) && std::isinf(a.df)) return {-5, kLargestDouble};
+  if (which != 4 && !(a.nonc >= 0)) return {-6, 0.0};
+  if (which != 4 && a.nonc >= kNoncLimit) return {-6, kNoncLimit};
   return {0, 0.0};
 }
 
@@ -142,7 +149,19 @@ void check_call(int which, const Arguments& in) {
                  same_bits(out.x, untouched.x) && same_bits(out.df, untouched.df) &&
                  same_bits(out.nonc, untouched.nonc),
              "which %d wrote an argument other than the sought one", which);
-  FUZZ_CHECK(status == 0 || status == 1 || status == 2, "which %d: status %d", which, status);
+  FUZZ_CHECK(status == 0 || status == 1 || status == 2 || status == 3, "which %d: status %d", which,
+             status);
+  // A target of 0: x = 0, or for df and nonc with x > 0 no solution (status 2).
+  if (in.p == 0.0 && (which == 2 || in.x > 0.0)) {
+    FUZZ_CHECK(which == 2 ? status == 0 && same_bits(sought, 0.0) : status == 2,
+               "which %d (p 0, x %a): status %d sought %a", which, in.x, status, sought);
+  }
+  if (status == 3) {
+    // The search stopped at a trial value where the probability is NaN.
+    FUZZ_CHECK(same_bits(bound, sought) && std::isnan(lower_tail(out.x, out.df, out.nonc)),
+               "which %d: status 3 at %a (bound %a) where p is defined", which, sought, bound);
+    return;
+  }
   FUZZ_CHECK(sought >= row.lower && sought <= row.upper,
              "which %d (p %a, x %a, df %a, nonc %a): status %d with %a outside the range", which,
              in.p, in.x, in.df, in.nonc, status, sought);
