@@ -5,7 +5,7 @@ Writes tests/data/cumchn.csv: one row per (x, df, nonc) with
   p = P(X <= x) and q = P(X > x)
 for X noncentral chi-square with df degrees of freedom and noncentrality
 nonc, each computed directly (neither as the complement of the other) with
-mpmath at 34 significant digits and printed to 20 digits, so that strtod
+mpmath at 40 significant digits and printed to 20 digits, so that strtod
 gives the correctly rounded double. Arguments are doubles written with repr.
 
 Method (independent of the library's code). With a = df/2, y = x/2,
@@ -29,8 +29,11 @@ Cross-checks run at the end and must pass, otherwise nothing is written:
     numerical integration of the density (substituting s = u^4 near 0)
       f(x) = 1/2 e^-(x+nonc)/2 (x/nonc)^(df/4-1/2) I_(df/2-1)(sqrt(nonc x))
     with mp.quad and besseli, agreeing to 1e-20;
-  * the six hard cases of issue 4 against the true values quoted there
-    (14 digits).
+  * six cases where a plainly summed mixture goes wrong (an absolute floor
+    on the running sum, a fixed relative stop, q formed as 1 - p, a limit of
+    1000 steps per direction, a centre term that underflows) and the large
+    noncentrality case, against true values quoted to 14 or 15 digits
+    computed independently.
 
 Grid: df in {0.5, 1, 2, 5, 10, 30, 100, 200}, nonc from 1e-3 to 1e6, and x
 at (approximately) the lower-tail probabilities 1e-12, 1e-8, 1e-4, 1e-2, 0.1,
@@ -41,19 +44,41 @@ hit). A smaller set of deep-tail rows has tail probabilities near 1e-30,
 1e-100, 1e-200 and 1e-290. Rows whose smaller value falls below 1e-300 are
 omitted.
 
-Columns: set (0 grid, 1 the hard cases of issue 4, 2 deep tail), x, df, nonc, p, q.
+Wide range (set 3): nonc from 1e7 to just below 2^32 and df from 1e4 to 1e6,
+at tail probabilities from 1e-300 to 1/2 (located by Sankaran's normal
+approximation, since the float series is slow there), and points just either
+side of each seam of the library's methods: the centre index 12 and shape 12
+where the centre's exponents change form, x/2 at half and twice the centre
+shape, the large-shape limit 20 of the incomplete gamma ratio, its underflow
+exponent near shape 51, the halving limit x = 2^-1021 and the last
+noncentralities below 2^32.
+Cases found wrong (set 4): points where the centre's exponents lost digits
+(large nonc or df), where p was not monotone in df or a search for df failed
+with a solution present, lower tails near 1e-300 and at tiny x, and the
+central distribution (nonc = 0, as gammainc) at a value near 5.6e-306.
+Rows whose smaller value falls below 2^-1022 (the smallest normal double) are
+omitted; values between that and 1e-300 are kept (a result there must not be
+0).
 
-Run from the repository root: tools/reference_cumchn.py [--points FILE]
-(about ten minutes; with FILE from an earlier run, the search is skipped)
+Columns: set (0 grid, 1 the six hard cases, 2 deep tail, 3 wide range,
+4 cases found wrong), x, df, nonc, p, q.
+
+Run from the repository root with Debian's mpmath (gmpy2 speeds it up):
+/usr/bin/python3 tools/reference_cumchn.py [--points FILE]
+(about twenty minutes on four processes; with FILE from an earlier run, the
+search is skipped)
 """
 import math
+import multiprocessing
 import os
 import sys
 
 import mpmath
 from mpmath import mp, mpf
 
-DIGITS = 34
+DIGITS = 40
+SMALLEST_NORMAL = mpf(2) ** -1022
+PROCESSES = 4
 TOL = mpf(10) ** -28
 
 
@@ -292,7 +317,91 @@ def find_quantile(df, nonc, level, upper):
 
 def reference(x, df, nonc):
     mp.dps = DIGITS
+    if nonc == 0:  # the central distribution
+        a, y = mpf(df) / 2, mpf(x) / 2
+        return (mpmath.gammainc(a, 0, y, regularized=True),
+                mpmath.gammainc(a, y, mpmath.inf, regularized=True))
     return lower_probability(x, df, nonc, TOL), upper_probability(x, df, nonc, TOL)
+
+
+def reference_row(point):
+    group, x, df, nonc = point
+    p, q = reference(x, df, nonc)
+    return group, x, df, nonc, p, q
+
+
+def normal_quantile(level):
+    """z with P(Z > z) = level for a standard normal Z (level <= 1/2)."""
+    mp.dps = 20
+    target = mpmath.log(level)
+    f = lambda z: mpmath.log(mpmath.erfc(z / mpmath.sqrt(2)) / 2) - target  # noqa: E731
+    z0 = math.sqrt(max(0.0, -2 * math.log(level))) if level < 0.5 else 0.0
+    return float(mpmath.findroot(f, z0)) if level < 0.5 else 0.0
+
+
+def approximate_quantile(df, nonc, level, upper):
+    """x near the tail probability level, by Sankaran's approximation: with
+    h = 1 - 2/3 (k + l)(k + 3l)/(k + 2l)^2, (X/(k + l))^h is nearly normal."""
+    k, lam = df, nonc
+    h = 1 - 2 / 3 * (k + lam) * (k + 3 * lam) / (k + 2 * lam) ** 2
+    pp = (k + 2 * lam) / (k + lam) ** 2
+    mm = (h - 1) * (1 - 3 * h)
+    mean = 1 + h * pp * (h - 1 - (1 - h / 2) * mm * pp)
+    sd = h * math.sqrt(2 * pp) * (1 + mm * pp / 2)
+    z = normal_quantile(level)
+    v = mean + (z if upper else -z) * sd
+    if v <= 0:
+        return None
+    return float(f"{(k + lam) * v ** (1 / h):.12g}")
+
+
+WIDE_NONCS = [1e7, 1e8, 1e9, 4e9, 4294967295.0]
+WIDE_NONC_DFS = [0.5, 100.0, 1e4]
+WIDE_DFS = [1e4, 1e5, 1e6]
+WIDE_DF_NONCS = [1.0, 100.0, 1e4, 1e6]
+WIDE_LEVELS = [1e-12, 1e-4, 0.5]
+WIDE_DEEP_LEVELS = [1e-100, 1e-300]
+# Points either side of the seams: (x, df, nonc).
+SEAM_POINTS = [
+    # centre index 11 | 12 (the weight's exponent changes form)
+    (20.0, 3.0, 23.99), (20.0, 3.0, 24.01), (40.0, 3.0, 23.99), (40.0, 3.0, 24.01),
+    # centre shape d = df/2 + m just below | above 12 (m = 5)
+    (20.0, 13.99, 10.0), (20.0, 14.01, 10.0), (38.0, 13.99, 10.0), (38.0, 14.01, 10.0),
+    # x/2 at half and at twice the centre shape d = 20 (df = 30, m = 5)
+    (19.99, 30.0, 10.0), (20.01, 30.0, 10.0), (79.9, 30.0, 10.0), (80.1, 30.0, 10.0),
+    # the same for d = 30, above the large-shape limit of the gamma ratio
+    (29.99, 50.0, 10.0), (30.01, 50.0, 10.0), (119.9, 50.0, 10.0), (120.1, 50.0, 10.0),
+    # centre shape either side of the large-shape limit 20 (df + 2m = 40)
+    (30.0, 29.98, 10.0), (30.0, 30.02, 10.0),
+    # the large-shape underflow exponent near shape 51: lower tails 1e-306 ..
+    (3.0e-5, 100.0, 2.0), (3.3e-5, 100.0, 2.0), (3.5e-5, 100.0, 2.0), (4.5e-5, 100.0, 2.0),
+    # x either side of 2^-1021, below which half of x is not exact
+    (2.0 ** -1021 * (1 - 2.0 ** -53), 0.5, 30.0), (2.0 ** -1021, 0.5, 30.0),
+    (2.0 ** -1021 * (1 - 2.0 ** -53), 3.0, 2.0), (2.0 ** -1021, 3.0, 2.0),
+    # tiny x, lower tails dominated by index 0
+    (1e-300, 0.5, 50.0), (1e-200, 0.5, 50.0), (1e-100, 0.5, 50.0), (1e-20, 0.5, 50.0),
+    # the last noncentralities below 2^32, both sides of the mean
+    (4294967294.0, 2.0, 4294967294.0), (4295000000.0, 2.0, 4294967295.0),
+]
+# Points that were wrong: large nonc, large df, monotonicity in df, a df
+# search, lower tails near 1e-300, tiny x, the central value near 5.6e-306.
+FOUND_WRONG = [
+    (3999620626.6784081, 100.0, 4e9),
+    (532206546.656, 1.0, 532347976.92), (532206546.656, 1.0000001, 532347976.92),
+    (532206546.656, 1.0000002, 532347976.92),
+    (2531039450.7972765, 0.0085715505307549303, 2530661469.5085464),
+    (7905.3847407468975, 6769.2283104565449, 90.735533324146843),
+    (3.97537e-05, 100.0, 2.0),
+    (8.47e-272, 3.2e-6, 31.23),
+    (3.05902e-05, 100.0, 0.0),
+]
+# Quoted true values of set 4: (x, df, nonc, tail, value, digits).
+FOUND_WRONG_QUOTED = [
+    (3999620626.6784081, 100.0, 4e9, "p", "0.00134961774939550", 14),
+    (7905.3847407468975, 6769.2283104565449, 90.735533324146843, "q", "1.357e-17", 4),
+    (3.05902e-05, 100.0, 0.0, "p", "5.553e-306", 4),
+    (8.47e-272, 3.2e-6, 31.23, "p", "1.66e-7", 3),
+]
 
 
 DFS = [0.5, 1.0, 2.0, 5.0, 10.0, 30.0, 100.0, 200.0]
@@ -303,8 +412,11 @@ DEEP_DFS = [0.5, 2.0, 10.0, 100.0]
 DEEP_NONCS = [1.0, 30.0, 1e3, 1e5]
 DEEP_LEVELS = [1e-30, 1e-100, 1e-200, 1e-290]
 
-# The hard cases of issue 4: (x, df, nonc, the tail quoted, its quoted value).
-ISSUE_CASES = [
+# Six cases where a plainly summed mixture goes wrong, in order: an absolute
+# floor on the running sum, a fixed relative stop, q formed as 1 - p (twice),
+# a limit of 1000 steps per direction, a centre term that underflows; with
+# (x, df, nonc, the tail quoted, its quoted value).
+HARD_CASES = [
     (0.5, 2.0, 30.0, "p", "2.9143848786692e-7"),
     (12000.0, 1.0, 10000.0, "q", "6.8375276611157e-22"),
     (259.6918, 4.0, 100.0, "q", "9.9998770333664e-10"),
@@ -318,7 +430,7 @@ def main():
     rows = []
     failures = []
 
-    for x, df, nonc, tail, quoted in ISSUE_CASES:
+    for x, df, nonc, tail, quoted in HARD_CASES:
         p, q = reference(x, df, nonc)
         v = p if tail == "p" else q
         digits = 15 if quoted == "0.5" else 14
@@ -353,21 +465,53 @@ def main():
                     x = find_quantile(df, nonc, level, upper)
                     if x is not None and x > 1e-300:
                         points.add((2, x, df, nonc))
+    for nonc in WIDE_NONCS:
+        for df in WIDE_NONC_DFS:
+            levels = WIDE_LEVELS + (WIDE_DEEP_LEVELS if df == 100.0 else [])
+            for level in levels:
+                for upper in (False, True):
+                    x = approximate_quantile(df, nonc, level, upper)
+                    if x is not None:
+                        points.add((3, x, df, nonc))
+    for df in WIDE_DFS:
+        for nonc in WIDE_DF_NONCS:
+            for level in WIDE_LEVELS + WIDE_DEEP_LEVELS:
+                for upper in (False, True):
+                    x = approximate_quantile(df, nonc, level, upper)
+                    if x is not None:
+                        points.add((3, x, df, nonc))
+    for x, df, nonc in SEAM_POINTS:
+        points.add((3, x, df, nonc))
+    for x, df, nonc in FOUND_WRONG:
+        points.add((4, x, df, nonc))
     print(f"{len(points)} points located", file=sys.stderr, flush=True)
     if cache and not os.path.exists(cache):
         with open(cache, "w") as fh:
             for g, x, df, nonc in sorted(points):
-                fh.write(f"{g},{x!r},{df!r},{nonc!r}\n")
+                if g in (0, 2):
+                    fh.write(f"{g},{x!r},{df!r},{nonc!r}\n")
 
-    for n, (group, x, df, nonc) in enumerate(sorted(points, key=lambda r: (r[0], r[3], r[2], r[1]))):
-        p, q = reference(x, df, nonc)
-        if min(p, q) < mpf(10) ** -300:
+    ordered = sorted(points, key=lambda r: (r[0], r[3], r[2], r[1]))
+    # The largest noncentralities take longest: start them first.
+    with multiprocessing.Pool(PROCESSES) as pool:
+        done = {}
+        for n, r in enumerate(pool.imap_unordered(reference_row,
+                                                  sorted(ordered, key=lambda r: -r[3]))):
+            done[r[:4]] = r
+            if n % 200 == 0:
+                print(f"{n} references", file=sys.stderr, flush=True)
+    for point in ordered:
+        group, x, df, nonc, p, q = done[point]
+        if min(p, q) < SMALLEST_NORMAL:
             continue
         rows.append((group, x, df, nonc, p, q))
         if min(p, q) > mpf(10) ** -20 and abs(p + q - 1) > mpf(10) ** -25:
             failures.append(f"p + q != 1 at {x}, {df}, {nonc}: {p + q - 1}")
-        if n % 200 == 0:
-            print(f"{n} references", file=sys.stderr, flush=True)
+    for x, df, nonc, tail, quoted, digits in FOUND_WRONG_QUOTED:
+        p, q = done[(4, x, df, nonc)][4:]
+        v = p if tail == "p" else q
+        if abs(v / mpf(quoted) - 1) > 5 * mpf(10) ** -digits:
+            failures.append(f"case {x}, {df}, {nonc}: {v} vs {quoted}")
 
     # Direct integration of the density for a subset.
     mp.dps = DIGITS
@@ -400,8 +544,11 @@ def main():
         fh.write(f"# Generated by tools/reference_cumchn.py with mpmath at {DIGITS} digits.\n")
         fh.write("# Noncentral chi-square: p = P(X <= x), q = P(X > x), each summed directly\n")
         fh.write("# (series of positive terms, truncation below 1e-28 relative), 20 digits.\n")
-        fh.write("# set: 0 grid (x near the 1e-12 .. 1 - 1e-12 quantiles), 1 hard cases of issue 4,\n")
-        fh.write("# 2 deep tails (1e-30 .. 1e-290); rows with min(p, q) < 1e-300 omitted.\n")
+        fh.write("# set: 0 grid (x near the 1e-12 .. 1 - 1e-12 quantiles), 1 six cases where a plain\n")
+        fh.write("# summation goes wrong (absolute floor, relative stop, q = 1 - p, step limit,\n")
+        fh.write("# underflowing centre term), 2 deep tails (1e-30 .. 1e-290), 3 wide range (nonc to\n")
+        fh.write("# 2^32, df to 1e6, tails to 1e-300) and the seams of the methods, 4 cases found\n")
+        fh.write("# wrong (nonc = 0: the central distribution); rows with min(p, q) < 2^-1022 omitted.\n")
         fh.write("set,x,df,nonc,p,q\n")
         for group, x, df, nonc, p, q in rows:
             fh.write(f"{group},{x!r},{df!r},{nonc!r},{mpmath.nstr(p, 20, min_fixed=1, max_fixed=0)},"
