@@ -33,7 +33,7 @@ std::string describe(double x, double df, double nonc) {
 // The bands of relative accuracy (test_support.h).
 using dravic_test::cumchn_band;
 using dravic_test::kCumchnBands;
-using dravic_test::kCumchnDeepTailFactor;
+using dravic_test::kCumchnNearUnderflow;
 using dravic_test::kCumchnSmallestServed;
 constexpr std::size_t kBandCount = kCumchnBands.size();
 
@@ -248,32 +248,43 @@ TEST(CumchnProperties, MonotoneInEachArgument) {
     }
 }
 
-// Relative error of p and of q against the reference table, per band, on the
-// grid (with the hard cases) and in the deep tails; the largest errors
-// are printed for the record.
-TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceGrid) {
+// Relative error of p and of q against the reference table, per band and
+// per set of rows (the grid, the hard cases, the deep tails, the wide range
+// with the seams, the cases found wrong); the largest errors are printed for
+// the record. Values from 2^-1022 up to 1e-300 must come out nonzero and
+// within kCumchnNearUnderflow.
+TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {
   const ReferenceTable table("cumchn.csv");
   const std::size_t cs = table.column("set"), cx = table.column("x"), cdf = table.column("df"),
                     cn = table.column("nonc"), cp = table.column("p"), cq = table.column("q");
   ASSERT_GT(table.size(), 0u);
-  constexpr double kDeepTailSet = 2.0;
+  constexpr std::size_t kSets = 5;
+  const char* const set_names[kSets] = {"grid", "hard cases", "deep tails", "wide range",
+                                        "found wrong"};
   struct Worst {
     double error = 0.0;
     std::size_t row = 0;
     std::size_t count = 0;
   };
-  Worst worst[kBandCount][2][2];  // band, deep tail, tail
+  Worst worst[kBandCount][kSets][2];  // band, set, tail
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::vector<double>& row = table.rows()[i];
     const Pair r = cumchn(row[cx], row[cdf], row[cn]);
     const std::size_t band = cumchn_band(row[cn], row[cdf]);
-    const int deep = row[cs] == kDeepTailSet ? 1 : 0;  // exact: a small integer
+    const auto set = static_cast<std::size_t>(row[cs]);
+    ASSERT_LT(set, kSets);
     const double want[2] = {row[cp], row[cq]};
     const double got[2] = {r.p, r.q};
     for (int tail = 0; tail < 2; ++tail) {
-      if (want[tail] < kCumchnSmallestServed) continue;
       const double e = relative_error(got[tail], want[tail]);
-      Worst& w = worst[band][deep][tail];
+      if (want[tail] < kCumchnSmallestServed) {
+        if (want[tail] >= DBL_MIN) {
+          EXPECT_GT(got[tail], 0.0) << describe(row[cx], row[cdf], row[cn]);
+          EXPECT_LE(e, kCumchnNearUnderflow) << describe(row[cx], row[cdf], row[cn]);
+        }
+        continue;
+      }
+      Worst& w = worst[band][set][tail];
       ++w.count;
       if (!std::isnan(w.error) && !(e <= w.error)) {  // a NaN stays the worst
         w.error = e;
@@ -282,18 +293,16 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceGrid) {
     }
   }
   for (std::size_t band = 0; band < kBandCount; ++band)
-    for (int deep = 0; deep < 2; ++deep)
+    for (std::size_t set = 0; set < kSets; ++set)
       for (int tail = 0; tail < 2; ++tail) {
-        const Worst& w = worst[band][deep][tail];
-        if (w.count == 0) continue;  // the table has no deep tails for every band
+        const Worst& w = worst[band][set][tail];
+        if (w.count == 0) continue;  // not every set has rows in every band
         const std::vector<double>& row = table.rows()[w.row];
-        const double tolerance =
-            kCumchnBands[band].tolerance * (deep ? kCumchnDeepTailFactor : 1.0);
-        std::printf("%-24s %-9s %s: max relative error %.3g at x %.17g df %g nonc %g\n",
-                    kCumchnBands[band].name, deep ? "deep tail" : "grid", tail == 0 ? "p" : "q",
-                    w.error, row[cx], row[cdf], row[cn]);
-        EXPECT_LE(w.error, tolerance)
-            << kCumchnBands[band].name << (deep ? " deep" : " grid") << (tail == 0 ? " p" : " q")
+        std::printf("%-18s %-11s %s: max relative error %.3g at x %.17g df %g nonc %g\n",
+                    kCumchnBands[band].name, set_names[set], tail == 0 ? "p" : "q", w.error,
+                    row[cx], row[cdf], row[cn]);
+        EXPECT_LE(w.error, kCumchnBands[band].tolerance)
+            << kCumchnBands[band].name << " " << set_names[set] << (tail == 0 ? " p" : " q")
             << " at " << describe(row[cx], row[cdf], row[cn]);
       }
 }

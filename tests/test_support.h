@@ -25,33 +25,25 @@ namespace dravic_test {
 // ---------------------------------------------------------------------------
 
 // The relative accuracy of each tail of cumchn_ (p and q, each where its true
-// value is at least kCumchnSmallestServed), by noncentrality and degrees of
-// freedom, between the 1e-12 quantiles of each tail: the numbers that
-// include/dravic.h and README.md state. The centre weight
-// exp(m ln lambda - lambda - ln Gamma(m + 1)) and the centre term
-// exp(d ln y - y - ln Gamma(d + 1)) round like their largest part, so the
-// error grows with lambda and, for large df, with d ln y.
+// value is at least kCumchnSmallestServed), by noncentrality, for df up to
+// 1e6: the numbers that include/dravic.h and README.md state. Values from
+// the smallest normal double up to kCumchnSmallestServed must come out
+// nonzero and within kCumchnNearUnderflow.
 struct CumchnBand {
   double nonc_up_to;
   double df_up_to;
   double tolerance;
   const char* name;
 };
-inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 // clang-format off
-inline constexpr std::array<CumchnBand, 4> kCumchnBands = {{
-    {100.0, 100.0,      1e-13,   "nonc <= 100, df <= 100"},
-    {100.0, kUnbounded, 2.5e-13, "nonc <= 100, df > 100"},
-    {1e4,   kUnbounded, 2e-11,   "100 < nonc <= 1e4"},
-    {1e6,   kUnbounded, 3e-9,    "1e4 < nonc <= 1e6"},
+inline constexpr std::array<CumchnBand, 3> kCumchnBands = {{
+    {1e4,          1e6, 1e-13, "nonc <= 1e4"},
+    {1e6,          1e6, 1e-12, "1e4 < nonc <= 1e6"},
+    {4294967296.0, 1e6, 1e-11, "1e6 < nonc < 2^32"},
 }};
 // clang-format on
-// Beyond the 1e-12 quantiles the lower tail loses about 1.1e-16 times the
-// magnitude of the centre term's exponent; the deep-tail rows of the
-// reference (values from 1e-30 to 1e-290) are held to this many times their
-// band's tolerance.
-inline constexpr double kCumchnDeepTailFactor = 5.0;
 inline constexpr double kCumchnSmallestServed = 1e-300;
+inline constexpr double kCumchnNearUnderflow = 1e-11;
 
 // The band of (nonc, df); the last band for any larger nonc.
 inline std::size_t cumchn_band(double nonc, double df) {
@@ -62,9 +54,8 @@ inline std::size_t cumchn_band(double nonc, double df) {
   return b;
 }
 
-// The tolerance of (nonc, df). Beyond the last band, where nothing is
-// promised, it grows in proportion to nonc (the centre weight's exponent
-// loses digits to cancellation in proportion to its size).
+// The tolerance of (nonc, df). Beyond the last band (nonc >= 2^32 is not
+// served) it grows in proportion to nonc.
 inline double cumchn_tolerance(double nonc, double df) {
   const CumchnBand& band = kCumchnBands[cumchn_band(nonc, df)];
   return nonc > band.nonc_up_to ? band.tolerance * (nonc / band.nonc_up_to) : band.tolerance;
