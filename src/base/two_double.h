@@ -13,6 +13,8 @@
 #define DRAVIC_BASE_TWO_DOUBLE_H
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/constants.h"
 
@@ -46,16 +48,33 @@ inline TwoDouble two_product(double a, double b) noexcept {
 }
 
 // ln v for a positive finite v (subnormals included) as k ln 2 + ln f, with
-// v = f 2^k, 1/sqrt 2 <= f < sqrt 2: the high part k kLn2High is exact and
-// the low part k kLn2Low + ln f is within about 1e-16 of the rest (|ln f| <=
-// 0.35), so the pair is ln v to about 1e-16 absolute, however large |ln v|.
+// v = f 2^k, 1/sqrt 2 < f <= sqrt 2 (read from the bits): the high part
+// k kLn2High is exact and the low part k kLn2Low + ln f is within about
+// 1e-16 of the rest (|ln f| <= 0.35), so the pair is ln v to about 1e-16
+// absolute, however large |ln v|.
 inline TwoDouble split_log(double v) noexcept {
-  int k = 0;
-  double f = std::frexp(v, &k);  // 0.5 <= f < 1
-  if (f < 0.70710678118654752) {
-    f = f + f;
-    k = k - 1;
+  constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 52) - 1;
+  constexpr std::uint64_t kExponentOfOne = std::uint64_t{1023} << 52;
+  constexpr std::uint64_t kExponentOfHalf = std::uint64_t{1022} << 52;
+  // The fraction of sqrt 2: fractions above it are halved.
+  constexpr std::uint64_t kSqrt2Fraction = 0x6a09e667f3bcdULL;
+  int k = -1023;
+  if (v < 0x1p-1022) {  // subnormal: scale into the normal range first
+    v = v * 0x1p54;
+    k = k - 54;
   }
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  k = k + static_cast<int>(bits >> 52);  // v > 0: no sign bit
+  std::uint64_t fraction = bits & kFractionBits;
+  if (fraction > kSqrt2Fraction) {
+    fraction = fraction | kExponentOfHalf;  // f/2 in [sqrt(1/2), 1)
+    k = k + 1;
+  } else {
+    fraction = fraction | kExponentOfOne;  // f in [1, sqrt 2]
+  }
+  double f = 0.0;
+  std::memcpy(&f, &fraction, sizeof f);
   const double kd = static_cast<double>(k);
   return {kd * kLn2High, kd * kLn2Low + std::log(f)};
 }

@@ -25,13 +25,14 @@
 // given rather than 1 + u, so a tiny u keeps its digits (rlog1(1e-10) =
 // 5e-21 to full relative accuracy, where 1 + 1e-10 would already carry a
 // relative error of 1e-6 into the result):
-//   |u| <= 0.18          rlog's unscaled series with u itself (w1 = 0).
 //   -0.5 <= u <= 1       r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)), r =
 //                        u/(u + 2), the series of atanh summed until a term
-//                        is below 1e-17 of the sum (at most 18 terms): within
-//                        a unit in the last place, where the 15-digit offsets
-//                        and coefficients of rlog allow about 3e-15 and
-//                        u - log1p(u) cancels by up to a factor 5.
+//                        is below 1e-17 of the sum (4 terms for |u| <= 0.01,
+//                        at most 18): within a unit in the last place. rlog's
+//                        rational forms, with their 15-digit offsets and
+//                        coefficients, reach 1.5 units near 0 and 3e-15 on
+//                        the scaled intervals; u - log1p(u) would cancel by
+//                        up to a factor 11.
 //   otherwise            u - log1p(u), which cancels by at most a factor 3.3.
 //   u = -1 gives +inf, u < -1 NaN, +inf gives +inf, NaN gives NaN.
 #include "special/residuals.h"
@@ -65,11 +66,18 @@ constexpr std::array<double, 3> kLogDenominator = {
 
 constexpr double kExpRationalLimit = 0.15;
 
-// rlog1: the interval of its series, and the series' stopping rule.
-constexpr double kRationalLimit = 0.18;
+// rlog1: the interval of its series, the reciprocals 1/(2k + 3) of the
+// series and its stopping rule.
 constexpr double kSeriesFrom = -0.5;
 constexpr double kSeriesTo = 1.0;
-constexpr int kSeriesTerms = 30;
+// clang-format off
+constexpr std::array<double, 18> kOddReciprocals = {
+    0.3333333333333333,   0.2,                  0.14285714285714285,  0.1111111111111111,
+    0.09090909090909091,  0.07692307692307693,  0.06666666666666667,  0.058823529411764705,
+    0.05263157894736842,  0.047619047619047616, 0.043478260869565216, 0.04,
+    0.037037037037037035, 0.034482758620689655, 0.03225806451612903,  0.030303030303030304,
+    0.02857142857142857,  0.02702702702702703};
+// clang-format on
 constexpr double kSeriesTolerance = 1e-17;
 
 }  // namespace
@@ -122,17 +130,15 @@ double rlog1(double u) noexcept {
     if (std::isinf(u)) return u > 0.0 ? u : std::log1p(u);
     return u - std::log1p(u);
   }
-  // Near 0 rlog's own series (its 15-digit leading coefficient weighs in
-  // only through r w, below 0.03 of the result there).
-  if (u >= -kRationalLimit && u <= kRationalLimit) return rlog_series(u, 0.0);
   // ln(1 + u) = 2 atanh(r), r = u/(u + 2), and u - 2r = u r, so
   // u - ln(1 + u) = r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)); |r| <= 1/3.
+  // A NaN comes here and stays NaN.
   const double r = u / (u + 2.0);
   const double t = r * r;
   double sum = 0.0;
   double power = 1.0;
-  for (int k = 0; k < kSeriesTerms; ++k) {  // t^k < 1e-17 within 18 terms
-    const double term = power / static_cast<double>(2 * k + 3);
+  for (const double reciprocal : kOddReciprocals) {  // t^k/(2k + 3) < 1e-17 within 18 terms
+    const double term = power * reciprocal;
     sum = sum + term;
     if (!(term > kSeriesTolerance * sum)) break;
     power = power * t;
