@@ -361,6 +361,9 @@ WIDE_DFS = [1e4, 1e5, 1e6]
 WIDE_DF_NONCS = [1.0, 100.0, 1e4, 1e6]
 WIDE_LEVELS = [1e-12, 1e-4, 0.5]
 WIDE_DEEP_LEVELS = [1e-100, 1e-300]
+# Just above 1e-300 as well for the large df: the approximate quantiles of
+# 1e-300 land on both sides of it.
+WIDE_DF_DEEPEST = [1e-250, 1e-295]
 # Points either side of the seams: (x, df, nonc).
 SEAM_POINTS = [
     # centre index 11 | 12 (the weight's exponent changes form)
@@ -475,7 +478,7 @@ def main():
                         points.add((3, x, df, nonc))
     for df in WIDE_DFS:
         for nonc in WIDE_DF_NONCS:
-            for level in WIDE_LEVELS + WIDE_DEEP_LEVELS:
+            for level in WIDE_LEVELS + WIDE_DEEP_LEVELS + WIDE_DF_DEEPEST:
                 for upper in (False, True):
                     x = approximate_quantile(df, nonc, level, upper)
                     if x is not None:
