@@ -251,8 +251,9 @@ TEST(CumchnProperties, MonotoneInEachArgument) {
 // Relative error of p and of q against the reference table, per band and
 // per set of rows (the grid, the hard cases, the deep tails, the wide range
 // with the seams, the cases found wrong); the largest errors are printed for
-// the record. Values from 2^-1022 up to 1e-300 must come out nonzero and
-// within kCumchnNearUnderflow.
+// the record. Tails below 1e-250 with df from 1e4 are held to the deep
+// tail's bound where it is larger; values from 2^-1022 up to 1e-300 must
+// come out nonzero and within kCumchnNearUnderflow.
 TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {
   const ReferenceTable table("cumchn.csv");
   const std::size_t cs = table.column("set"), cx = table.column("x"), cdf = table.column("df"),
@@ -262,6 +263,7 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {
   const char* const set_names[kSets] = {"grid", "hard cases", "deep tails", "wide range",
                                         "found wrong"};
   struct Worst {
+    double share = 0.0;  // error / tolerance
     double error = 0.0;
     std::size_t row = 0;
     std::size_t count = 0;
@@ -284,9 +286,13 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {
         }
         continue;
       }
+      // Each error as a share of its own tolerance (the band's, or the deep
+      // tail's at large df), so one worst row per band and set.
+      const double share = e / dravic_test::cumchn_value_tolerance(row[cn], row[cdf], want[tail]);
       Worst& w = worst[band][set][tail];
       ++w.count;
-      if (!std::isnan(w.error) && !(e <= w.error)) {  // a NaN stays the worst
+      if (!std::isnan(w.share) && !(share <= w.share)) {  // a NaN stays the worst
+        w.share = share;
         w.error = e;
         w.row = i;
       }
@@ -298,12 +304,14 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {
         const Worst& w = worst[band][set][tail];
         if (w.count == 0) continue;  // not every set has rows in every band
         const std::vector<double>& row = table.rows()[w.row];
-        std::printf("%-18s %-11s %s: max relative error %.3g at x %.17g df %g nonc %g\n",
-                    kCumchnBands[band].name, set_names[set], tail == 0 ? "p" : "q", w.error,
-                    row[cx], row[cdf], row[cn]);
-        EXPECT_LE(w.error, kCumchnBands[band].tolerance)
-            << kCumchnBands[band].name << " " << set_names[set] << (tail == 0 ? " p" : " q")
-            << " at " << describe(row[cx], row[cdf], row[cn]);
+        std::printf(
+            "%-18s %-11s %s: max relative error %.3g (%.2f of its bound) at x %.17g "
+            "df %g nonc %g\n",
+            kCumchnBands[band].name, set_names[set], tail == 0 ? "p" : "q", w.error, w.share,
+            row[cx], row[cdf], row[cn]);
+        EXPECT_LE(w.share, 1.0) << kCumchnBands[band].name << " " << set_names[set]
+                                << (tail == 0 ? " p" : " q") << " at "
+                                << describe(row[cx], row[cdf], row[cn]);
       }
 }
 

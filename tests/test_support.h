@@ -44,6 +44,13 @@ inline constexpr std::array<CumchnBand, 3> kCumchnBands = {{
 // clang-format on
 inline constexpr double kCumchnSmallestServed = 1e-300;
 inline constexpr double kCumchnNearUnderflow = 1e-11;
+// Tails below 1e-250 with df of 1e4 and more rest on exponents near -690 of
+// the centre term and of the central ratio, each rounded to a few units of
+// 1.1e-16 of its size, and on thousands of recurrence steps: there the bound
+// is at least 5e-13.
+inline constexpr double kCumchnDeepTailBelow = 1e-250;
+inline constexpr double kCumchnDeepTailFromDf = 1e4;
+inline constexpr double kCumchnDeepTailTolerance = 5e-13;
 
 // The band of (nonc, df); the last band for any larger nonc.
 inline std::size_t cumchn_band(double nonc, double df) {
@@ -52,6 +59,14 @@ inline std::size_t cumchn_band(double nonc, double df) {
          (nonc > kCumchnBands[b].nonc_up_to || df > kCumchnBands[b].df_up_to))
     ++b;
   return b;
+}
+
+// The tolerance of a tail of value v at (nonc, df): its band's, or the deep
+// tail's at large df where that is larger.
+inline double cumchn_value_tolerance(double nonc, double df, double v) {
+  const double band = kCumchnBands[cumchn_band(nonc, df)].tolerance;
+  const bool deep = v < kCumchnDeepTailBelow && df >= kCumchnDeepTailFromDf;
+  return deep && kCumchnDeepTailTolerance > band ? kCumchnDeepTailTolerance : band;
 }
 
 // The tolerance of (nonc, df). Beyond the last band (nonc >= 2^32 is not
