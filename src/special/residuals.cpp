@@ -26,19 +26,20 @@
 // 5e-21 to full relative accuracy, where 1 + 1e-10 would already carry a
 // relative error of 1e-6 into the result):
 //   -0.5 <= u <= 1       r (u - 2 r^2 (1/3 + r^2/5 + r^4/7 + ...)), r =
-//                        u/(u + 2), the series of atanh summed until a term
-//                        is below 1e-17 of the sum (4 terms for |u| <= 0.01,
-//                        at most 18): within a unit in the last place. rlog's
-//                        rational forms, with their 15-digit offsets and
-//                        coefficients, reach 1.5 units near 0 and 3e-15 on
-//                        the scaled intervals; u - log1p(u) would cancel by
-//                        up to a factor 11.
+//                        u/(u + 2), the series of atanh summed two terms at
+//                        a time until a pair is below 1e-17 of the sum (4
+//                        terms for |u| <= 0.01, at most 18): within about 2
+//                        units in the last place, where rlog's rational forms
+//                        with their 15-digit constants reach 3.7 units near 0
+//                        and 3e-15 on its scaled intervals, and u - log1p(u)
+//                        would cancel by up to a factor 11.
 //   otherwise            u - log1p(u), which cancels by at most a factor 3.3.
 //   u = -1 gives +inf, u < -1 NaN, +inf gives +inf, NaN gives NaN.
 #include "special/residuals.h"
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "base/horner.h"
 
@@ -135,13 +136,14 @@ double rlog1(double u) noexcept {
   // A NaN comes here and stays NaN.
   const double r = u / (u + 2.0);
   const double t = r * r;
+  const double t2 = t * t;
   double sum = 0.0;
-  double power = 1.0;
-  for (const double reciprocal : kOddReciprocals) {  // t^k/(2k + 3) < 1e-17 within 18 terms
-    const double term = power * reciprocal;
-    sum = sum + term;
-    if (!(term > kSeriesTolerance * sum)) break;
-    power = power * t;
+  double power = 1.0;                                                // t^k for the pair k, k + 1
+  for (std::size_t k = 0; k + 1 < kOddReciprocals.size(); k += 2) {  // at most 9 pairs
+    const double pair = power * kOddReciprocals[k] + (power * t) * kOddReciprocals[k + 1];
+    sum = sum + pair;
+    if (!(pair > kSeriesTolerance * sum)) break;
+    power = power * t2;
   }
   return r * (u - 2.0 * t * sum);
 }
