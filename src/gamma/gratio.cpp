@@ -30,7 +30,7 @@
 // argument gives the exact pair (0, 1) when a >= x, else (1, 0); so does an
 // underflowing front factor, and a large shape with a psi >= 708.396 (psi =
 // rlog(x/a)), where both ratios' smaller member lies below the smallest
-// normal double. Near the transition (a/2 <= x <= 2a) psi is taken from
+// normal double. Near the transition (|1 - x/a| <= 0.18) psi is taken from
 // the exact difference x - a, as rlog1((x - a)/a). Positive arguments whose product underflows are
 // computed like any others (the pair would often be wrong there). NaN in a
 // or x gives NaN for both; x = +inf with a > 0 finite gives (1, 0); a = +inf
@@ -71,6 +71,8 @@ constexpr double kResidualExponent = -0.13394;
 // pair loses nothing above it.
 constexpr double kUnderflowExponent = 708.396;
 constexpr double kMaxUniformDeviation = 0.4;
+// Within this of 1, x/a takes psi from the exact difference x - a.
+constexpr double kNearTransition = 0.18;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -170,10 +172,11 @@ Probabilities large_shape(double a, double x, double tau, double eps, int level,
   // Exact comparison intended: x negligible against a.
   if (lambda == 0.0) return {0.0, 1.0};
   const double sigma = complement(lambda);
-  // psi = rlog(x/a); near the transition from the exact difference x - a,
-  // since the rounding of x/a alone would move a psi by (x - a) eps, a
-  // relative error of 5e-11 in P at a = 2e9, five deviations from a.
-  const double psi = x >= 0.5 * a && x <= 2.0 * a ? rlog1((x - a) / a) : rlog(lambda);
+  // psi = rlog(x/a); near the transition (|1 - x/a| <= 0.18) from the exact
+  // difference x - a, since the rounding of x/a alone would move a psi by
+  // (x - a) eps, a relative error of 5e-11 in P at a = 2e9, five deviations
+  // from a.
+  const double psi = std::fabs(sigma) <= kNearTransition ? rlog1((x - a) / a) : rlog(lambda);
   const double abs_sigma = std::fabs(sigma);
   if (psi >= kUnderflowExponent / a) {
     if (abs_sigma <= 2.0 * eps) return Probabilities::error();
