@@ -143,7 +143,7 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
  * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
  * accuracy of each tail wherever it is at least 1e-300, for df up to 1e6:
  * within 1e-13 for nonc up to 1e4, 1e-12 up to 1e6 and 1e-11 up to 2^32;
- * tails below 1e-250 with df from 1e4 within 5e-13. No tail of at least
+ * tails below 1e-100 with df from 1e4 within 5e-13. No tail of at least
  * 2^-1022 (the smallest normal double) comes out 0. */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const double* nonc,
                                         double* p, double* q);

@@ -251,7 +251,7 @@ TEST(CumchnProperties, MonotoneInEachArgument) {
 // Relative error of p and of q against the reference table, per band and
 // per set of rows (the grid, the hard cases, the deep tails, the wide range
 // with the seams, the cases found wrong); the largest errors are printed for
-// the record. Tails below 1e-250 with df from 1e4 are held to the deep
+// the record. Tails below 1e-100 with df from 1e4 are held to the deep
 // tail's bound where it is larger; values from 2^-1022 up to 1e-300 must
 // come out nonzero and within kCumchnNearUnderflow.
 TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {

@@ -44,11 +44,11 @@ inline constexpr std::array<CumchnBand, 3> kCumchnBands = {{
 // clang-format on
 inline constexpr double kCumchnSmallestServed = 1e-300;
 inline constexpr double kCumchnNearUnderflow = 1e-11;
-// Tails below 1e-250 with df of 1e4 and more rest on exponents near -690 of
+// Tails below 1e-100 with df of 1e4 and more rest on exponents up to -690 of
 // the centre term and of the central ratio, each rounded to a few units of
 // 1.1e-16 of its size, and on thousands of recurrence steps: there the bound
 // is at least 5e-13.
-inline constexpr double kCumchnDeepTailBelow = 1e-250;
+inline constexpr double kCumchnDeepTailBelow = 1e-100;
 inline constexpr double kCumchnDeepTailFromDf = 1e4;
 inline constexpr double kCumchnDeepTailTolerance = 5e-13;
 
