@@ -1,15 +1,13 @@
 // The accuracy of cumchn_ as the library's header states it: each tail,
-// where it is the smaller one, to a relative accuracy that depends on the
-// noncentrality (about 1e-13 up to 100, 2e-11 up to 1e4, 2e-9 up to 1e6,
-// between the 1e-12 quantiles of each tail), and a lower tail beyond them
-// losing about 1.1e-16 times the magnitude of the centre term's exponent.
-// The tool forms its residuals from the smaller tail near the root (p - P
-// for p below 0.5, (1 - p) - Q above), so the error is the smaller tail's,
-// plus the roundings of the tail and of the difference. Above nonc 1e6 the header states nothing;
-// the rounding of the centre's exponents grows there about in proportion to
-// nonc, and 6e-15 times nonc is taken.
+// wherever it is at least 1e-300, to a relative accuracy that depends on the
+// noncentrality (1e-13 up to 1e4, 1e-12 up to 1e6, 1e-11 up to 2^32), and
+// tails below 1e-100 with df from 1e4 to 5e-13. The tool forms its residuals
+// from the smaller tail near the root (p - P for p below 0.5, (1 - p) - Q
+// above), so the error is the smaller tail's, plus the roundings of the tail
+// and of the difference.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "accuracy.h"
@@ -22,34 +20,30 @@ struct AccuracyRow {
   double nonc_up_to;
   double relative;
 };
-constexpr AccuracyRow kTailAccuracy[] = {{100.0, 1e-13}, {1e4, 2e-11}, {1e6, 2e-9}};
-constexpr double kBeyondPerNonc = 6e-15;
-constexpr double kDeepTail = 1e-12;
-constexpr double kExponentLoss = 1.1e-16;
+constexpr AccuracyRow kTailAccuracy[] = {{1e4, 1e-13}, {1e6, 1e-12}, {0x1p32, 1e-11}};
+constexpr double kDeepTailBelow = 1e-100;
+constexpr double kDeepTailFromDf = 1e4;
+constexpr double kDeepTailAccuracy = 5e-13;
 
-double relative_accuracy(double nonc) {
-  for (const AccuracyRow& row : kTailAccuracy)
-    if (nonc <= row.nonc_up_to) return row.relative;
-  return kBeyondPerNonc * nonc;
-}
-
-// The largest part of the exponent d ln y - y - ln Gamma(d + 1) of the
-// centre term, with y = x/2 and d = df/2 plus the centre of the Poisson
-// weights, about nonc/2.
-double centre_exponent(const Parameters& v) {
-  const double y = v.x / 2;
-  const double d = v.df / 2 + std::floor(v.nonc / 2);
-  const double d1 = d + 1;
-  const double parts[] = {std::fabs(d * std::log(y)), y, std::fabs(alngam_(&d1))};
-  return *std::max_element(std::begin(parts), std::end(parts));
+double relative_accuracy(const Parameters& v, double tail) {
+  // The driver refuses noncentralities from 2^32 on, so the last row serves.
+  double relative = kTailAccuracy[std::size(kTailAccuracy) - 1].relative;
+  for (const AccuracyRow& row : kTailAccuracy) {
+    if (v.nonc <= row.nonc_up_to) {
+      relative = row.relative;
+      break;
+    }
+  }
+  const bool deep = tail < kDeepTailBelow && v.df >= kDeepTailFromDf;
+  return deep ? std::max(relative, kDeepTailAccuracy) : relative;
 }
 
 }  // namespace
 
 double tail_error(const Parameters& v, double p, double q) {
-  double relative = relative_accuracy(v.nonc);
-  if (p < kDeepTail && p > 0) relative += kExponentLoss * centre_exponent(v);
-  return (relative + 0x1p-52) * std::min(p, q) + std::numeric_limits<double>::denorm_min();
+  const double smaller = std::min(p, q);
+  return (relative_accuracy(v, smaller) + 0x1p-52) * smaller +
+         std::numeric_limits<double>::denorm_min();
 }
 
 }  // namespace dravic_cli
