@@ -4,19 +4,14 @@
 # noncentralities that produce them.
 source("helpers.R")
 
-# The library's accuracy for p and q: 1e-13 up to noncentrality 100, 5e-11
-# up to 1e4. A lower tail far below its 1e-12 quantile (these rows reach
-# 1e-100 at x near 1e-157) is built from the mixture's centre term
-# exp(d ln y - y - ln Gamma(d + 1)), whose exponent there is of the order of
-# 1e4: its rounding alone costs about 1e4 x 1.1e-16, so such tails are held
-# to 5e-12 (measured: 1.7e-12). The searches end within
-# max(1e-50, 1e-8 |v|) of the solution v (their absolute and relative
-# tolerances); twice that allows for the error of the tail itself.
-tail_bound <- function(ncp, kind = "upper") {
-  ifelse(ncp <= 100, if (kind == "lower") 5e-12 else 1e-13, 5e-11)
-}
+# The library's accuracy for p and q, wherever the tail is at least 1e-300
+# (df up to 1e6): 1e-13 up to noncentrality 1e4, 1e-12 up to 1e6. The
+# solutions are refined to full precision: within 1e-13 relative where the
+# problem is well conditioned, as these rows are (their tails move at least
+# about as fast as the solved parameter).
+tail_bound <- function(ncp, kind = "upper") ifelse(ncp <= 1e4, 1e-13, 1e-12)
 solved_within <- function(got, want) {
-  all(abs(got - want) <= 2 * pmax(1e-50, 1e-8 * abs(want)))
+  all(abs(got - want) <= 1e-13 * abs(want))
 }
 
 for (kind in c("upper", "lower")) {

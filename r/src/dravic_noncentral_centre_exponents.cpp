@@ -1,0 +1,1 @@
+../../src/noncentral/centre_exponents.cpp
