@@ -106,6 +106,12 @@ def main():
                 for x in (1e-300, 1e-100, 1e-10, 1e-3):
                     value = log_tail(x, df, ncp, False)
                     rows.append(("lower", x, df, ncp, value))
+    # Single points where a log of a double fails: a central upper tail just
+    # below the double range, a central lower tail at a tiny x, and a
+    # subnormal noncentral upper tail.
+    for tail, x, df, ncp in (("upper", 1425.0, 1.0, 0.0), ("lower", 1e-300, 4.0, 0.0),
+                             ("upper", 1575.0, 1.0, 2.0)):
+        rows.append((tail, x, df, ncp, log_tail(x, df, ncp, tail == "upper")))
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "r", "inst", "tinytest", "log_tails.csv")
     with open(path, "w") as out:
