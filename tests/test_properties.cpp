@@ -8,6 +8,7 @@
 // rules.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -204,11 +205,25 @@ long double mixture_side(double x, double df, double nonc, bool upper) {
   return sum;
 }
 
+// True where long double arithmetic carries more bits than double when the
+// test runs. Under valgrind, which emulates long double with double, it does
+// not: the weights' exponents of the reference then round like doubles (5e-13
+// at nonc 1e4), coarser than the bounds the test checks.
+bool long_double_is_wider_at_run_time() {
+  volatile long double one = 1.0L;
+  volatile long double quarter_ulp = std::numeric_limits<double>::epsilon() / 4;
+  return one + quarter_ulp != one;
+}
+
 // p and q of cumchn_, each against its own side of the mixture, over a grid
 // from the far lower to the far upper tail: the smaller tail that the routine
 // computes directly, and the complement, both within the band's accuracy
 // (plus the reference's own rounding, well below it).
 TEST(Properties, EachTailMatchesItsOwnSideOfTheMixture) {
+  if (!long_double_is_wider_at_run_time()) {
+    GTEST_SKIP() << "long double is no wider than double here: the reference mixture would be "
+                    "coarser than the bounds";
+  }
   for (double df : {0.5, 2.0, 7.0, 40.0, 200.0}) {
     for (double nonc : {1e-3, 0.7, 6.0, 45.0, 300.0, 3000.0, 1e4}) {
       const double mean = df + nonc;
