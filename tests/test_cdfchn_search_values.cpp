@@ -1,6 +1,7 @@
 // The driver's searches see exactly the function values of the plain
 // protocol: cdfchn_ settles some trial values by a tail bound instead of
-// evaluating the mixture, and that must never change a search. Each case
+// evaluating the mixture, and answers a point asked for again from the values
+// it has kept, and neither may ever change a search. Each case
 // replays the search through the exported solvers with one cumchn_ per
 // requested value and expects the very same status and sought value, bit
 // for bit.
@@ -83,6 +84,17 @@ TEST(CdfchnSearchValues, MatchThePlainProtocolAtTheEdges) {
 // far above the mean and, for these targets, far below it.
 TEST(CdfchnSearchValues, MatchThePlainProtocolNearTheNoncentralityLimit) {
   for (double p : {1e-100, 0.5}) expect_same_search(2, p, 5.0, 1.0, 4294934528.0);
+}
+
+// Solutions between the step search's last step (9770) and the range's upper
+// end: the step is clipped to 10000, a point evaluated first of all, and the
+// zero finder then starts from that end again.
+TEST(CdfchnSearchValues, MatchThePlainProtocolWhereTheStepReachesTheRangeEnd) {
+  for (double solution : {9800.0, 9999.5}) {
+    double x = 9950.0, df = 3.0, nonc = solution, p = 0.0, q = 0.0;
+    cumchn_(&x, &df, &nonc, &p, &q);
+    expect_same_search(4, p, x, df, 0.0);
+  }
 }
 
 TEST(CdfchnSearchValues, MatchThePlainProtocolOverARandomGrid) {

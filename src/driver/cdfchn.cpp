@@ -23,7 +23,9 @@
 // lower tail it is -p, far enough into the upper tail 1 - p (tail_bound.cpp).
 // Such trial points, where the mixture would run its longest sums for a value
 // already fixed to the last bit, are common in the step search; the search
-// sees the very same values either way.
+// sees the very same values either way. A point the search asks for again
+// (the zero finder starts from the two ends of the step search's bracket)
+// gets its earlier value back (search_memo.h).
 //
 // A search that finds no change of sign ends with status 1 (the solution
 // would lie below the range) or 2 (above it); the sought parameter then
@@ -57,6 +59,7 @@
 #include <cmath>
 #include <optional>
 
+#include "driver/search_memo.h"
 #include "driver/tail_bound.h"
 #include "noncentral/cumchn.h"
 #include "noncentral/tail_rule.h"
@@ -140,10 +143,13 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   int at_lower = 0;
   int f_high = 0;
   inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
+  SearchMemo memo;  // a point asked for again gets its value back (search_memo.h)
   while (status == 1) {
-    const std::optional<double> settled = settled_search_value(x, df, nonc, p);
+    const std::optional<double> known = memo.find(*sought);
+    const std::optional<double> settled = known ? known : settled_search_value(x, df, nonc, p);
     fx = settled ? *settled : noncentral_cumulative(x, df, nonc).p - p;
     if (std::isnan(fx)) return {3, p, 0.0, *sought, *sought};
+    if (!known) memo.store(*sought, fx);
     inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
   }
 
