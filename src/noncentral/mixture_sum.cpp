@@ -38,10 +38,12 @@
 // folded into the term (negative in a subtractive direction, which changes no
 // bit of the magnitudes), so V_j = V_m + accumulated either way; j is stepped
 // as a double (exact below 2^53); the ratios j / lambda and a_j / y (or
-// their inverses) depend on j alone, so the divisions run beside the carried
-// chains, each of which sees one multiplication or addition per step; the
-// remainder bound, which needs a division, is tested once every 4 steps, on
-// the group's last two contributions, so a direction may add up to 3
+// their inverses) depend on j alone, so they are formed for a group of 4
+// steps at a time, two divisions to a vector instruction where the compiler
+// offers vectors (the same IEEE divisions, so the same bits as one at a
+// time), and the carried chains each see one multiplication or addition per
+// step; the remainder bound, which needs a division, is tested once per
+// group, on its last two contributions, so a direction may add up to 3
 // contributions beyond the first at which the bound holds (each only brings
 // the sum nearer its limit).
 // The term's two roundings per step fall differently from those of (t a) / y,
@@ -60,7 +62,9 @@
 #include "noncentral/mixture_sum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace dravic {
@@ -73,7 +77,7 @@ constexpr double kExhausted = 0x1p-46;
 constexpr double kScaledCeiling = 0x1p-80;
 constexpr std::int32_t kCeilingExponent = 80;
 // Steps between two tests of the remainder bound in the unscaled loops.
-constexpr std::int64_t kGroup = 4;
+constexpr std::size_t kGroup = 4;
 
 // A direction may stop after `contribution`, which followed `previous`:
 // exactly 0 (the weights have underflowed), or falling with a negligible
@@ -85,53 +89,48 @@ bool remainder_negligible(double contribution, double previous, double sum) noex
   return remainder <= kTolerance * sum || remainder < kNegligible;
 }
 
-// The carried quantities of an unscaled sum; term and accumulated are signed
-// (negative in a subtractive direction).
-struct Unscaled {
-  double w;
-  double term;
-  double accumulated;
-  double sum;
-  double last;      // the last contribution
-  double previous;  // the one before it
-};
+// The ratios of the weights and terms of the kGroup steps that start from
+// index jd: backward, step i goes from index jd - i down; forward, it goes up
+// to index jd + i + 1 (each ratio uses the index of the formula in the file's
+// header). With a vector extension the divisions run two to an instruction,
+// which the divider takes as fast as one; each lane is the same IEEE
+// division as the scalar form.
+using Ratios = std::array<double, kGroup>;
 
-// One step of an unscaled sum from index jd to jd - 1 (backward) or jd + 1
-// (forward). Returns false, having added nothing, where a subtractive value
-// is exhausted.
-template <bool kBackward, bool kSubtractive>
-inline bool unscaled_step(Unscaled& s, double& jd, double df, double y, double lambda,
-                          double centre_value, double exhausted) noexcept {
-  double value = 0.0;
-  if constexpr (kBackward) {
-    const double weight_ratio = jd / lambda;
-    const double term_ratio = ((df + 2.0 * jd) * 0.5) / y;
-    s.w = s.w * weight_ratio;
-    s.term = s.term * term_ratio;
-    s.accumulated = s.accumulated + s.term;
-    value = centre_value + s.accumulated;
-    jd = jd - 1.0;
-  } else {
-    jd = jd + 1.0;
-    const double weight_ratio = lambda / jd;
-    const double term_ratio = y / ((df + 2.0 * jd) * 0.5);
-    s.w = s.w * weight_ratio;
-    value = centre_value + s.accumulated;
-    s.term = s.term * term_ratio;
-    s.accumulated = s.accumulated + s.term;
+template <bool kBackward>
+inline void group_ratios(double jd, double df, double y, double lambda, Ratios& weight_ratio,
+                         Ratios& term_ratio) noexcept {
+#if defined(__GNUC__) && (defined(__SSE2__) || defined(__ARM_NEON))
+  using Pair = double __attribute__((vector_size(16)));
+  for (std::size_t half = 0; half < kGroup / 2; ++half) {
+    const double first = static_cast<double>(2 * half);
+    const Pair offset = {first, first + 1.0};
+    const Pair j = kBackward ? jd - offset : jd + (offset + 1.0);
+    const Pair a = (df + 2.0 * j) * 0.5;
+    const Pair wr = kBackward ? j / lambda : lambda / j;
+    const Pair tr = kBackward ? a / y : y / a;
+    weight_ratio[2 * half] = wr[0];
+    weight_ratio[2 * half + 1] = wr[1];
+    term_ratio[2 * half] = tr[0];
+    term_ratio[2 * half + 1] = tr[1];
   }
-  // An additive value is at least the centre value; only a subtractive one
-  // can reach the rounding of the centre value (its true value may be 0, as
-  // for df = 0).
-  if (kSubtractive && !(value > exhausted)) return false;
-  const double contribution = s.w * value;
-  s.sum = s.sum + contribution;
-  s.previous = s.last;
-  s.last = contribution;
-  return true;
+#else
+  for (std::size_t i = 0; i < kGroup; ++i) {
+    const double offset = static_cast<double>(i);
+    const double j = kBackward ? jd - offset : jd + (offset + 1.0);
+    const double a = (df + 2.0 * j) * 0.5;
+    weight_ratio[i] = kBackward ? j / lambda : lambda / j;
+    term_ratio[i] = kBackward ? a / y : y / a;
+  }
+#endif
 }
 
-// One direction of an unscaled sum, at most n steps.
+// One direction of an unscaled sum, at most n steps, in groups of kGroup.
+// The ratios of a group's weights and terms depend on the indices alone, so
+// they are formed first, side by side (the divisions of a group can share the
+// divider's vector lanes); the carried chains then see one multiplication or
+// addition per step. term and accumulated are signed: negative in a
+// subtractive direction.
 template <bool kBackward, bool kSubtractive>
 MixtureSum sum_unscaled(const MixtureCentre& centre, std::int64_t n, double sum) noexcept {
   const double df = centre.df;
@@ -139,27 +138,45 @@ MixtureSum sum_unscaled(const MixtureCentre& centre, std::int64_t n, double sum)
   const double lambda = centre.lambda;
   const double centre_value = centre.value;
   const double exhausted = kExhausted * centre_value;
-  const double signed_term = kSubtractive ? -centre.term : centre.term;
-  const double centre_contribution = centre.weight * centre_value;
-  const double accumulated = kBackward ? 0.0 : signed_term;
-  Unscaled s{centre.weight, signed_term,         accumulated,
-             sum,           centre_contribution, centre_contribution};
+  double w = centre.weight;
+  double term = kSubtractive ? -centre.term : centre.term;
+  double accumulated = kBackward ? 0.0 : term;
+  double last = w * centre_value;  // the last contribution
+  double previous = last;          // the one before it
   double jd = static_cast<double>(centre.m);
   std::int64_t k = 0;
-  while (k + kGroup <= n) {
-    for (std::int64_t i = 0; i < kGroup; ++i) {
-      if (!unscaled_step<kBackward, kSubtractive>(s, jd, df, y, lambda, centre_value, exhausted))
-        return {s.sum, k + i + 1};
+  while (k < n) {
+    Ratios weight_ratio{};
+    Ratios term_ratio{};
+    group_ratios<kBackward>(jd, df, y, lambda, weight_ratio, term_ratio);
+    const std::int64_t steps = std::min(static_cast<std::int64_t>(kGroup), n - k);
+    for (std::int64_t i = 0; i < steps; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      w = w * weight_ratio[at];
+      double value = 0.0;
+      if constexpr (kBackward) {
+        term = term * term_ratio[at];
+        accumulated = accumulated + term;
+        value = centre_value + accumulated;
+      } else {
+        value = centre_value + accumulated;
+        term = term * term_ratio[at];
+        accumulated = accumulated + term;
+      }
+      // An additive value is at least the centre value; only a subtractive
+      // one can reach the rounding of the centre value (its true value may
+      // be 0, as for df = 0): exhausted, nothing more is added.
+      if (kSubtractive && !(value > exhausted)) return {sum, k + i + 1};
+      const double contribution = w * value;
+      sum = sum + contribution;
+      previous = last;
+      last = contribution;
     }
-    k += kGroup;
-    if (remainder_negligible(s.last, s.previous, s.sum)) return {s.sum, k};
+    k += steps;
+    jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
+    if (remainder_negligible(last, previous, sum)) break;
   }
-  // The last steps before the limit (or index 0): the direction ends anyway.
-  for (; k < n; ++k) {
-    if (!unscaled_step<kBackward, kSubtractive>(s, jd, df, y, lambda, centre_value, exhausted))
-      return {s.sum, k + 1};
-  }
-  return {s.sum, k};
+  return {sum, k};
 }
 
 struct Carried {
