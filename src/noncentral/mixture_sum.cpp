@@ -32,22 +32,21 @@
 // It also stops at index 0, when the weights underflow to 0, and at the
 // caller's step limit.
 //
-// The loop. Where the centre is unscaled (every centre whose term is above
-// e^-600) each direction and kind (additive, subtractive) has its own loop,
-// lean because a step is all of the work: the sign of the carried value is
-// folded into the term (negative in a subtractive direction, which changes no
-// bit of the magnitudes), so V_j = V_m + accumulated either way; j is stepped
-// as a double (exact below 2^53); the ratios j / lambda and a_j / y (or
-// their inverses) depend on j alone, so they are formed for a group of 4
-// steps at a time, two divisions to a vector instruction where the compiler
-// offers vectors (the same IEEE divisions, so the same bits as one at a
-// time), and the carried chains each see one multiplication or addition per
-// step; the remainder bound, which needs a division, is tested once per
+// The loop. A step is all of the work, so each direction and kind (additive,
+// subtractive; scaled or not) has its own loop: the sign of the carried value
+// is folded into the term (negative in a subtractive direction, which
+// changes no bit of the magnitudes), so V_j = V_m + accumulated either way;
+// j is stepped as a double (exact below 2^53); the ratios j / lambda and
+// a_j / y (or their inverses) depend on j alone, so they are formed for a
+// group of 4 steps at a time, two divisions to a vector instruction where the
+// compiler offers vectors (the same IEEE divisions, so the same bits as one
+// at a time), and the carried chains each see one multiplication or addition
+// per step; the remainder bound, which needs a division, is tested once per
 // group, on its last two contributions, so a direction may add up to 3
 // contributions beyond the first at which the bound holds (each only brings
-// the sum nearer its limit).
-// The term's two roundings per step fall differently from those of (t a) / y,
-// so results differ from that order in the last bits only.
+// the sum nearer its limit). The term's two roundings per step fall
+// differently from those of (t a) / y, so results differ from that order in
+// the last bits only.
 //
 // Scaling. When the centre lies deep in a tail its term and probability are
 // held times 2^scale. Powers of two scale exactly, so the recurrences run
@@ -57,8 +56,12 @@
 // step: then no step can overflow (a step multiplies the term by at most
 // a_j / y < 2^1092 where the caller lets a scaled centre through), products
 // with the weights stay representable, and once the scale reaches 0 the values
-// are the plain ones, at most 1. This rare case keeps one general loop that
-// tests every step.
+// are the plain ones, at most 1. The powers of two are multiplications by
+// doubles built from their bits wherever 2^-shift is a double (the same
+// correctly rounded values as std::ldexp), and a contribution below 1 at a
+// scale of 1075 or more unscales to 0 (below half the smallest subnormal);
+// so a scaled step costs a few more operations than a plain one, not library
+// calls.
 #include "noncentral/mixture_sum.h"
 
 #include <algorithm>
@@ -66,6 +69,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace dravic {
 namespace {
@@ -78,14 +82,19 @@ constexpr double kScaledCeiling = 0x1p-80;
 constexpr std::int32_t kCeilingExponent = 80;
 // Steps between two tests of the remainder bound in the unscaled loops.
 constexpr std::size_t kGroup = 4;
+// Up to this shift 2^-shift is a double (the smallest subnormal is 2^-1074).
+constexpr std::int32_t kLargestExactShift = 1074;
 
-// A direction may stop after `contribution`, which followed `previous`:
-// exactly 0 (the weights have underflowed), or falling with a negligible
-// bound contribution^2 / (previous - contribution) on the rest.
-bool remainder_negligible(double contribution, double previous, double sum) noexcept {
+// A direction may stop after `contribution`, which followed `previous`
+// (both as carried, scaled or not): exactly 0 (the weights have underflowed),
+// or falling with a negligible bound contribution^2 / (previous -
+// contribution) on the rest, which is `unscaled` (the contribution as added
+// to the sum) times the ratio.
+bool remainder_negligible(double unscaled, double contribution, double previous,
+                          double sum) noexcept {
   if (contribution == 0.0) return true;  // exact: every later weight is 0 too
   if (!(contribution < previous)) return false;
-  const double remainder = contribution * (contribution / (previous - contribution));
+  const double remainder = unscaled * (contribution / (previous - contribution));
   return remainder <= kTolerance * sum || remainder < kNegligible;
 }
 
@@ -125,24 +134,72 @@ inline void group_ratios(double jd, double df, double y, double lambda, Ratios& 
 #endif
 }
 
-// One direction of an unscaled sum, at most n steps, in groups of kGroup.
-// The ratios of a group's weights and terms depend on the indices alone, so
-// they are formed first, side by side (the divisions of a group can share the
-// divider's vector lanes); the carried chains then see one multiplication or
-// addition per step. term and accumulated are signed: negative in a
-// subtractive direction.
-template <bool kBackward, bool kSubtractive>
-MixtureSum sum_unscaled(const MixtureCentre& centre, std::int64_t n, double sum) noexcept {
+// 2^-shift for 0 <= shift <= 1074, built from its bits: a normal double up
+// to shift 1022, a subnormal beyond.
+inline double power_of_two_below_one(std::int32_t shift) noexcept {
+  const auto s = static_cast<std::uint64_t>(shift);
+  const std::uint64_t bits =
+      shift <= 1022 ? (std::uint64_t{1023} - s) << 52 : std::uint64_t{1} << (1074U - s);
+  double v = 0.0;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// 2^-shift times v, as std::ldexp(v, -shift) gives it (0 <= shift): up to
+// shift 1074 the power of two is a double, and one correctly rounded
+// multiplication gives the same value without the library call.
+inline double times_power_of_two(double v, std::int32_t shift) noexcept {
+  if (shift <= kLargestExactShift) return v * power_of_two_below_one(shift);
+  return std::ldexp(v, -shift);
+}
+
+// The scale of a sum: the carried values are held times 2^scale, and
+// `factor` is 2^-scale (0 where that is below the smallest double).
+struct Scale {
+  std::int32_t scale;
+  double factor;
+
+  explicit Scale(std::int32_t s) noexcept
+      : scale(s), factor(s <= kLargestExactShift ? power_of_two_below_one(s) : 0.0) {}
+
+  // v / 2^scale, as std::ldexp(v, -scale) gives it for v >= 0: where the
+  // factor is 0, a v below 1 gives a value below half the smallest
+  // subnormal, which rounds to 0.
+  double unscale(double v) const noexcept {
+    if (factor != 0.0) return v * factor;
+    if (v < 1.0) return 0.0;
+    return std::ldexp(v, -scale);
+  }
+};
+
+// The exponent e of a positive normal double v = f 2^e, 0.5 <= f < 1 (as
+// std::frexp gives it).
+inline int exponent_of(double v) noexcept {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return static_cast<int>((bits >> 52) & 0x7ffU) - 1022;
+}
+
+// One direction of the sum, at most n steps, in groups of kGroup. The ratios
+// of a group's weights and terms depend on the indices alone, so they are
+// formed first, side by side; the carried chains then see one multiplication
+// or addition per step. term and accumulated are signed: negative in a
+// subtractive direction. A scaled sum (kScaled) unscales each contribution
+// as it adds it and lowers its scale after each step (see the header); an
+// unscaled one has scale 0 throughout.
+template <bool kBackward, bool kSubtractive, bool kScaled>
+MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum) noexcept {
   const double df = centre.df;
   const double y = centre.y;
   const double lambda = centre.lambda;
-  const double centre_value = centre.value;
-  const double exhausted = kExhausted * centre_value;
+  double centre_value = centre.value;
+  double exhausted = kExhausted * centre_value;
   double w = centre.weight;
   double term = kSubtractive ? -centre.term : centre.term;
   double accumulated = kBackward ? 0.0 : term;
   double last = w * centre_value;  // the last contribution
   double previous = last;          // the one before it
+  Scale scale(kScaled ? centre.scale : 0);
   double jd = static_cast<double>(centre.m);
   std::int64_t k = 0;
   while (k < n) {
@@ -163,92 +220,47 @@ MixtureSum sum_unscaled(const MixtureCentre& centre, std::int64_t n, double sum)
         term = term * term_ratio[at];
         accumulated = accumulated + term;
       }
-      // An additive value is at least the centre value; only a subtractive
-      // one can reach the rounding of the centre value (its true value may
-      // be 0, as for df = 0): exhausted, nothing more is added.
-      if (kSubtractive && !(value > exhausted)) return {sum, k + i + 1};
+      // An additive value is at least the centre value; a subtractive one
+      // that reaches the rounding of the centre value is exhausted (its true
+      // value may be 0, as for df = 0): nothing more is added.
+      if ((kSubtractive || kScaled) && !(value > exhausted)) return {sum, k + i + 1};
       const double contribution = w * value;
-      sum = sum + contribution;
+      sum = sum + (kScaled ? scale.unscale(contribution) : contribution);
       previous = last;
       last = contribution;
+      if constexpr (kScaled) {
+        // Keep the carried values at or below 2^-80 while the scale is
+        // positive; the largest is centre + |accumulated| + |term|.
+        if (scale.scale <= 0) continue;
+        const double largest = kSubtractive ? (centre_value - accumulated) - term
+                                            : (centre_value + accumulated) + term;
+        if (!(largest > kScaledCeiling)) continue;
+        const std::int32_t shift = std::min(scale.scale, exponent_of(largest) + kCeilingExponent);
+        centre_value = times_power_of_two(centre_value, shift);
+        accumulated = times_power_of_two(accumulated, shift);
+        term = times_power_of_two(term, shift);
+        last = times_power_of_two(last, shift);
+        previous = times_power_of_two(previous, shift);
+        exhausted = kExhausted * centre_value;
+        scale = Scale(scale.scale - shift);
+      }
     }
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
-    if (remainder_negligible(last, previous, sum)) break;
+    if (remainder_negligible(kScaled ? scale.unscale(last) : last, last, previous, sum)) break;
   }
   return {sum, k};
 }
 
-struct Carried {
-  double centre_value;  // V_m (scaled)
-  double accumulated;   // A or B (scaled)
-  double term;          // t (scaled)
-  double previous;      // the last contribution (scaled)
-  std::int32_t scale;
-};
-
-void lower_scale(Carried& c) noexcept {
-  if (c.scale <= 0) return;
-  const double largest = c.centre_value + c.accumulated + c.term;
-  if (!(largest > kScaledCeiling)) return;
-  int exponent = 0;  // largest = f 2^exponent, 0.5 <= f < 1
-  std::frexp(largest, &exponent);
-  // Down to at most the ceiling, never below scale 0.
-  const std::int32_t shift = std::min(c.scale, exponent + kCeilingExponent);
-  c.centre_value = std::ldexp(c.centre_value, -shift);
-  c.accumulated = std::ldexp(c.accumulated, -shift);
-  c.term = std::ldexp(c.term, -shift);
-  c.previous = std::ldexp(c.previous, -shift);
-  c.scale -= shift;
-}
-
-// One direction of a scaled sum, tested after every step.
-MixtureSum sum_scaled(const MixtureCentre& centre, bool backward, std::int64_t limit,
-                      double sum) noexcept {
-  // The summed value grows in this direction (P stepping down, Q stepping up).
-  const bool grows = backward == centre.lower;
-  const double df = centre.df;
-  const double y = centre.y;
-  const double lambda = centre.lambda;
-
-  double w = centre.weight;
-  Carried c{centre.value, backward ? 0.0 : centre.term, centre.term, centre.weight * centre.value,
-            centre.scale};
-  std::int64_t j = centre.m;
-  std::int64_t k = 0;
-  while (k < limit) {
-    ++k;
-    double value;
-    if (backward) {
-      const double jd = static_cast<double>(j);
-      w = w * (jd / lambda);
-      c.term = (c.term * ((df + 2.0 * jd) * 0.5)) / y;
-      c.accumulated = c.accumulated + c.term;
-      value = grows ? c.centre_value + c.accumulated : c.centre_value - c.accumulated;
-      j = j - 1;
-    } else {
-      j = j + 1;
-      const double jd = static_cast<double>(j);
-      w = w * (lambda / jd);
-      value = grows ? c.centre_value + c.accumulated : c.centre_value - c.accumulated;
-      c.term = (c.term * y) / ((df + 2.0 * jd) * 0.5);
-      c.accumulated = c.accumulated + c.term;
-    }
-    if (!(value > kExhausted * c.centre_value)) break;
-    const double contribution = w * value;
-    const double unscaled = c.scale == 0 ? contribution : std::ldexp(contribution, -c.scale);
-    sum = sum + unscaled;
-    if (backward && j == 0) break;
-    if (contribution == 0.0) break;  // exact: the weights have underflowed
-    if (contribution < c.previous) {
-      const double ratio = contribution / c.previous;
-      const double remainder = unscaled * (ratio / (1.0 - ratio));
-      if (remainder <= kTolerance * sum || remainder < kNegligible) break;
-    }
-    c.previous = contribution;
-    lower_scale(c);
-  }
-  return {sum, k};
+template <bool kScaled>
+MixtureSum sum_both_kinds(const MixtureCentre& centre, bool backward, std::int64_t n,
+                          double sum) noexcept {
+  // The summed value grows down for P and up for Q.
+  if (backward)
+    return centre.lower ? sum_direction<true, false, kScaled>(centre, n, sum)
+                        : sum_direction<true, true, kScaled>(centre, n, sum);
+  return centre.lower ? sum_direction<false, true, kScaled>(centre, n, sum)
+                      : sum_direction<false, false, kScaled>(centre, n, sum);
 }
 
 }  // namespace
@@ -256,17 +268,10 @@ MixtureSum sum_scaled(const MixtureCentre& centre, bool backward, std::int64_t l
 MixtureSum sum_mixture_direction(const MixtureCentre& centre, MixtureDirection direction,
                                  std::int64_t limit, double sum) noexcept {
   const bool backward = direction == MixtureDirection::kBackward;
-  if (backward && centre.m == 0) return {sum, 0};  // no index below 0
-  if (centre.scale != 0) return sum_scaled(centre, backward, limit, sum);
-  // The summed value grows down for P and up for Q.
-  if (backward) {
-    // At most m steps: the last adds index 0.
-    const std::int64_t n = std::min(limit, centre.m);
-    return centre.lower ? sum_unscaled<true, false>(centre, n, sum)
-                        : sum_unscaled<true, true>(centre, n, sum);
-  }
-  return centre.lower ? sum_unscaled<false, true>(centre, limit, sum)
-                      : sum_unscaled<false, false>(centre, limit, sum);
+  // Backward at most m steps: the last adds index 0.
+  const std::int64_t n = backward ? std::min(limit, centre.m) : limit;
+  return centre.scale != 0 ? sum_both_kinds<true>(centre, backward, n, sum)
+                           : sum_both_kinds<false>(centre, backward, n, sum);
 }
 
 }  // namespace dravic
