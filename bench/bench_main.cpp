@@ -7,7 +7,8 @@
 // Google Benchmark flags): 15 repetitions, random interleaving, 0.1 s per
 // repetition, aggregates only on the console. With --benchmark_out=FILE
 // --benchmark_out_format=json the full run goes to FILE as well, which is
-// what tools/make_performance_report.sh reads.
+// what tools/make_performance_report.sh reads. With --slow_scan[=FILE] the
+// binary runs the slow-input scan of cdfchn_ instead (slow_scan.cpp).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "peers.h"
 #include "ratio_reporter.h"
 #include "search_count.h"
+#include "slow_scan.h"
 #include "workloads.h"
 
 #if defined(_WIN32)
@@ -195,6 +197,12 @@ bool has_flag(int argc, char** argv, const std::string& flag) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The slow-input scan instead of the benchmarks: --slow_scan[=FILE].
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--slow_scan") return bench::run_slow_scan(nullptr);
+    if (arg.compare(0, 12, "--slow_scan=") == 0) return bench::run_slow_scan(arg.c_str() + 12);
+  }
   // The workload data lives until the end of main, which outlasts the run.
   const std::vector<NoncentralPoint> noncentral = bench::noncentral_grid();
   const std::vector<GammaPoint> gamma = bench::gratio_grid();

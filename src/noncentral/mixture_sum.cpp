@@ -59,9 +59,13 @@
 // are the plain ones, at most 1. The powers of two are multiplications by
 // doubles built from their bits wherever 2^-shift is a double (the same
 // correctly rounded values as std::ldexp), and a contribution below 1 at a
-// scale of 1075 or more unscales to 0 (below half the smallest subnormal);
-// so a scaled step costs a few more operations than a plain one, not library
-// calls.
+// scale of 1075 or more unscales to 0 (below half the smallest subnormal).
+// A scaled sum adds its contributions in its own scale, where they are normal
+// doubles, and unscales that partial sum where it joins the running sum (in
+// each stopping test and at the end): deep-tail contributions unscaled one by
+// one are often subnormal, each rounded to a multiple of 2^-1074 and slow to
+// compute. So a scaled step costs a few more operations than a plain one, not
+// library calls or subnormal arithmetic.
 #include "noncentral/mixture_sum.h"
 
 #include <algorithm>
@@ -200,6 +204,8 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
   double last = w * centre_value;  // the last contribution
   double previous = last;          // the one before it
   Scale scale(kScaled ? centre.scale : 0);
+  // A scaled sum's contributions, added in its scale (see the header).
+  double pending = 0.0;
   double jd = static_cast<double>(centre.m);
   std::int64_t k = 0;
   while (k < n) {
@@ -223,9 +229,14 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
       // An additive value is at least the centre value; a subtractive one
       // that reaches the rounding of the centre value is exhausted (its true
       // value may be 0, as for df = 0): nothing more is added.
-      if ((kSubtractive || kScaled) && !(value > exhausted)) return {sum, k + i + 1};
+      if ((kSubtractive || kScaled) && !(value > exhausted))
+        return {kScaled ? sum + scale.unscale(pending) : sum, k + i + 1};
       const double contribution = w * value;
-      sum = sum + (kScaled ? scale.unscale(contribution) : contribution);
+      if constexpr (kScaled) {
+        pending = pending + contribution;
+      } else {
+        sum = sum + contribution;
+      }
       previous = last;
       last = contribution;
       if constexpr (kScaled) {
@@ -241,15 +252,17 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
         term = times_power_of_two(term, shift);
         last = times_power_of_two(last, shift);
         previous = times_power_of_two(previous, shift);
+        pending = times_power_of_two(pending, shift);
         exhausted = kExhausted * centre_value;
         scale = Scale(scale.scale - shift);
       }
     }
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
-    if (remainder_negligible(kScaled ? scale.unscale(last) : last, last, previous, sum)) break;
+    const double total = kScaled ? sum + scale.unscale(pending) : sum;
+    if (remainder_negligible(kScaled ? scale.unscale(last) : last, last, previous, total)) break;
   }
-  return {sum, k};
+  return {kScaled ? sum + scale.unscale(pending) : sum, k};
 }
 
 template <bool kScaled>
