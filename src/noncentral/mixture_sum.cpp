@@ -88,6 +88,8 @@ constexpr std::int32_t kCeilingExponent = 80;
 constexpr std::size_t kGroup = 4;
 // Up to this shift 2^-shift is a double (the smallest subnormal is 2^-1074).
 constexpr std::int32_t kLargestExactShift = 1074;
+// Up to this scale 1e-317 times 2^scale is a double.
+constexpr std::int32_t kLargestNegligibleScale = 2045;
 
 // A direction may stop after `contribution`, which followed `previous`
 // (both as carried, scaled or not): exactly 0 (the weights have underflowed),
@@ -157,14 +159,33 @@ inline double times_power_of_two(double v, std::int32_t shift) noexcept {
   return std::ldexp(v, -shift);
 }
 
+// 2^shift times v for 0 <= shift <= 2046, v 0 or at least 2^-1074, where the
+// result is a double: in two exact steps beyond shift 1023.
+inline double times_power_of_two_above_one(double v, std::int32_t shift) noexcept {
+  const auto power = [](std::int32_t e) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(1023 + e) << 52;
+    double p = 0.0;
+    std::memcpy(&p, &bits, sizeof p);
+    return p;
+  };
+  if (shift <= 1023) return v * power(shift);
+  return (v * power(1023)) * power(shift - 1023);
+}
+
 // The scale of a sum: the carried values are held times 2^scale, and
 // `factor` is 2^-scale (0 where that is below the smallest double).
+// `negligible` is 1e-317 times 2^scale (exact: 1e-317 is a subnormal of 11
+// significant bits), 0 where that exceeds the doubles (scale above 2045).
 struct Scale {
   std::int32_t scale;
   double factor;
+  double negligible;
 
   explicit Scale(std::int32_t s) noexcept
-      : scale(s), factor(s <= kLargestExactShift ? power_of_two_below_one(s) : 0.0) {}
+      : scale(s),
+        factor(s <= kLargestExactShift ? power_of_two_below_one(s) : 0.0),
+        negligible(s <= kLargestNegligibleScale ? times_power_of_two_above_one(kNegligible, s)
+                                                : 0.0) {}
 
   // v / 2^scale, as std::ldexp(v, -scale) gives it for v >= 0: where the
   // factor is 0, a v below 1 gives a value below half the smallest
@@ -175,6 +196,23 @@ struct Scale {
     return std::ldexp(v, -scale);
   }
 };
+
+// The stopping test of a scaled sum whose running sum is `sum` plus `pending`
+// in its scale. Where all of it is pending, the test runs in the scale, on
+// normal doubles (the same bound against 1e-17 of pending and against 1e-317
+// times 2^scale); otherwise on the unscaled values, which deep in a tail are
+// subnormal and slow.
+bool scaled_remainder_negligible(double contribution, double previous, double pending, double sum,
+                                 const Scale& scale) noexcept {
+  if (sum == 0.0 && scale.negligible != 0.0) {
+    if (contribution == 0.0) return true;  // exact: every later weight is 0 too
+    if (!(contribution < previous)) return false;
+    const double remainder = contribution * (contribution / (previous - contribution));
+    return remainder <= kTolerance * pending || remainder < scale.negligible;
+  }
+  return remainder_negligible(scale.unscale(contribution), contribution, previous,
+                              sum + scale.unscale(pending));
+}
 
 // The exponent e of a positive normal double v = f 2^e, 0.5 <= f < 1 (as
 // std::frexp gives it).
@@ -206,6 +244,15 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
   Scale scale(kScaled ? centre.scale : 0);
   // A scaled sum's contributions, added in its scale (see the header).
   double pending = 0.0;
+  if constexpr (kScaled) {
+    // The running sum moves into the scale where it fits there (exact): the
+    // stopping test can then run on normal doubles (scaled_remainder_negligible).
+    const double moved = std::ldexp(sum, scale.scale);
+    if (std::isfinite(moved)) {
+      pending = moved;
+      sum = 0.0;
+    }
+  }
   double jd = static_cast<double>(centre.m);
   std::int64_t k = 0;
   while (k < n) {
@@ -259,8 +306,11 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
-    const double total = kScaled ? sum + scale.unscale(pending) : sum;
-    if (remainder_negligible(kScaled ? scale.unscale(last) : last, last, previous, total)) break;
+    if constexpr (kScaled) {
+      if (scaled_remainder_negligible(last, previous, pending, sum, scale)) break;
+    } else if (remainder_negligible(last, last, previous, sum)) {
+      break;
+    }
   }
   return {kScaled ? sum + scale.unscale(pending) : sum, k};
 }
