@@ -162,6 +162,13 @@ Probabilities index0_component(double x, double df, double lambda) noexcept {
 }  // namespace
 
 Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
+  std::int64_t terms = 0;
+  return noncentral_cumulative(x, df, nonc, terms);
+}
+
+Probabilities noncentral_cumulative(double x, double df, double nonc,
+                                    std::int64_t& terms) noexcept {
+  terms = 0;
   if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) return kUndefined;
   if (x <= 0.0) return {0.0, 1.0};
   if (nonc <= kCentralBelow) {
@@ -240,8 +247,12 @@ Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
   double sum =
       centre.scale == 0 ? centre_contribution : std::ldexp(centre_contribution, -centre.scale);
   const std::int64_t limit = step_limit(lambda);
-  sum = sum_mixture_direction(centre, MixtureDirection::kBackward, limit, sum).sum;
-  sum = sum_mixture_direction(centre, MixtureDirection::kForward, limit, sum).sum;
+  const MixtureSum backward =
+      sum_mixture_direction(centre, MixtureDirection::kBackward, limit, sum);
+  const MixtureSum forward =
+      sum_mixture_direction(centre, MixtureDirection::kForward, limit, backward.sum);
+  sum = forward.sum;
+  terms = backward.steps + forward.steps;
   return from_smaller_tail(sum, lower);
 }
 
