@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates docs/performance.md and its figure from a fresh run: builds the
+# Regenerates docs/performance.md and its figures from a fresh run: builds the
 # library and the benchmarks with the bench preset (release, in build/bench),
-# runs the benchmark binary (a
-# few minutes) and the accuracy report, draws the figure with R and writes
-# the page. The raw outputs stay in the build directory (report/).
+# runs the benchmark binary (a few minutes), the cost model, the slow-input
+# scan (about a minute) and the accuracy report, draws the figures with R and
+# writes the page. The raw outputs stay in the build directory (report/).
 #
 # Usage: tools/make_performance_report.sh   (extra arguments go to dravic_bench)
 set -euo pipefail
@@ -18,6 +18,11 @@ mkdir -p "$raw" "$root/docs/figures"
 echo "running the benchmarks (a few minutes)..."
 "$build/bench/dravic_bench" --benchmark_out="$raw/bench.json" --benchmark_out_format=json "$@" \
   | tee "$raw/bench.txt"
+
+echo "running the cost model and the slow-input scan..."
+"$build/bench/dravic_costs" "$raw/costs.csv" | tee "$raw/costs.txt"
+"$build/bench/dravic_bench" --slow_scan="$raw/slow_scan.csv" | tee "$raw/slow_scan.txt"
+Rscript "$root/tools/plot_cost.R" "$raw/costs.csv" "$root/docs/figures/noncentral_cost.png"
 
 echo "running the accuracy report..."
 status=0
@@ -34,5 +39,6 @@ else
   echo "warning: no noncentral rows, the figure is not redrawn" >&2
 fi
 python3 "$root/tools/render_performance.py" "$raw/bench.json" "$raw/accuracy.md" "$build" \
-  figures/noncentral_accuracy.png "$root/docs/performance.md"
+  figures/noncentral_accuracy.png "$root/docs/performance.md" "$raw/costs.csv" \
+  "$raw/slow_scan.csv" figures/noncentral_cost.png
 echo "wrote docs/performance.md"

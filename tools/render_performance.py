@@ -4,11 +4,16 @@ accuracy report (tools/make_performance_report.sh runs both, then this).
 
 Inputs: the Google Benchmark JSON file of bench/dravic_bench (medians of
 interleaved repetitions), the Markdown tables of bench/dravic_accuracy, the
-build directory (for the compiler) and the path of the figure relative to
-docs/. Every number in the page comes from those files; nothing is typed in.
+build directory (for the compiler), the path of the accuracy figure relative
+to docs/, the output, and then the CSV of bench/dravic_costs (the cost
+model), the CSV of the slow-input scan (dravic_bench --slow_scan=FILE) and
+the path of the cost figure relative to docs/. Every number in the page
+comes from those files; nothing is typed in.
 
 Usage: render_performance.py BENCH.json ACCURACY.md BUILD_DIR FIGURE OUTPUT.md
+                             COSTS.csv SLOW_SCAN.csv COST_FIGURE
 """
+import csv
 import json
 import os
 import re
@@ -32,14 +37,17 @@ WORKLOAD_TITLES = {
 
 # (workload, dravic variant, peer, largest ratio that meets the goal, strict)
 GOALS = (
-    ("cdf", "dravic:cumchn", "boost:default", 1.0 / 3.0, False),
-    ("cdf", "dravic:cumchn", "boost:double", 1.0, True),
+    ("cdf", "dravic:cumchn", "boost:default", 0.22, False),
+    ("cdf", "dravic:cumchn", "boost:double", 0.6, False),
     ("cdf", "dravic:cumchn", "rmath", 0.1, False),
     ("inverse_x", "dravic:cdfchn", "boost:default", 1.0, False),
+    ("inverse_x", "dravic:cdfchn", "boost:double", 0.9, False),
     ("inverse_df", "dravic:cdfchn", "boost:default", 1.0, False),
+    ("inverse_df", "dravic:cdfchn", "boost:double", 0.5, False),
     ("inverse_nonc", "dravic:cdfchn", "boost:default", 1.0, False),
+    ("inverse_nonc", "dravic:cdfchn", "boost:double", 0.5, False),
     ("gratio", "dravic:gratio", "boost:default", 1.0, True),
-    ("gratio", "dravic:gratio", "boost:double", 1.0, True),
+    ("gratio", "dravic:gratio", "boost:double", 0.4, False),
     ("gratio", "dravic:gratio", "rmath", 1.0, True),
     ("erf", "dravic:erf", "boost:default", 0.2, False),
     ("erfc", "dravic:erfc1", "boost:default", 0.2, False),
@@ -160,7 +168,9 @@ def goal_table(meds):
             continue
         ratio = meds[(w, impl)][0] / meds[(w, peer)][0]
         met = ratio < limit if strict else ratio <= limit
-        goal = ("below " if strict else "at most ") + (f"1/{round(1 / limit)}" if limit < 1 else "1")
+        inverse = round(1 / limit)
+        shown = f"1/{inverse}" if limit < 1 and abs(1 / inverse - limit) < 1e-12 else f"{limit:g}"
+        goal = ("below " if strict else "at most ") + shown
         if peer == "rmath" and w == "cdf":
             goal = "far below (taken here as at most 1/10)"
         label = dict(PEERS)[peer]
@@ -169,27 +179,97 @@ def goal_table(meds):
     return "\n".join(lines)
 
 
-def search_table(meds):
-    lines = ["| inversion | values requested per inversion (mean) | ns per inversion "
-             "| ns per requested value | cdf ns/eval (grid) |",
-             "|---|---:|---:|---:|---:|"]
-    cdf = meds.get(("cdf", "dravic:cumchn"), (float("nan"), {}))[0]
-    for w in ("inverse_x", "inverse_df", "inverse_nonc"):
+def read_costs(path):
+    """The rows of bench/dravic_costs: {section: [row dicts]} and the slopes."""
+    sections = {}
+    slopes = {}
+    with open(path) as f:
+        for row in csv.DictReader(f):
+            if row["section"] == "slope":
+                slopes[row["workload"]] = float(row["ns_per_evaluation"])
+                continue
+            sections.setdefault(row["section"], []).append(row)
+    return sections, slopes
+
+
+def cost_table(costs):
+    lines = ["| workload | ns per evaluation | fixed cost, ns | terms per evaluation "
+             "| ns per term |", "|---|---:|---:|---:|---:|"]
+    for r in costs.get("cdf", []):
+        lines.append(f"| {title(r['workload'])} | {fmt_ns(float(r['ns_per_evaluation']))} "
+                     f"| {fmt_ns(float(r['fixed_ns']))} | {float(r['terms']):.1f} "
+                     f"| {float(r['step_ns']):.2f} |")
+    return "\n".join(lines)
+
+
+def search_table(meds, costs):
+    lines = ["| inversion | values requested | answered by the memo | settled by the tail bound "
+             "| mixture evaluations | terms per evaluation | ns per inversion (benchmark median) |",
+             "|---|---:|---:|---:|---:|---:|---:|"]
+    for r in costs.get("search", []):
+        w = r["workload"]
         entry = meds.get((w, "dravic:cdfchn"))
-        if not entry or "evaluations" not in entry[1]:
-            continue
-        ns, b = entry
-        n = b["evaluations"]
-        lines.append(f"| {WORKLOAD_TITLES[w]} | {n:.1f} | {fmt_ns(ns)} | {fmt_ns(ns / n)} "
-                     f"| {fmt_ns(cdf)} |")
+        ns = fmt_ns(entry[0]) if entry else "—"
+        lines.append(f"| {WORKLOAD_TITLES[w]} | {float(r['requested']):.2f} "
+                     f"| {float(r['memo']):.2f} | {float(r['settled']):.2f} "
+                     f"| {float(r['evaluations']):.2f} | {float(r['terms']):.1f} | {ns} |")
+    return "\n".join(lines)
+
+
+def sweep_table(costs):
+    lines = ["| nonc | microseconds per evaluation | terms | ns per term |", "|---:|---:|---:|---:|"]
+    for r in costs.get("sweep", []):
+        lines.append(f"| {float(r['workload']):.10g} | {float(r['ns_per_evaluation']) / 1000:.3g} "
+                     f"| {float(r['terms']):.0f} | {float(r['step_ns']):.2f} |")
+    return "\n".join(lines)
+
+
+def read_scan(path):
+    with open(path) as f:
+        return [dict(r, seconds=float(r["seconds"]), nonc=float(r["nonc"]), which=int(r["which"]))
+                for r in csv.DictReader(f)]
+
+
+def scan_call(c):
+    sought = {1: "", 2: "x", 3: "df", 4: "nonc"}[c["which"]]
+    args = [f"p = {float(c['p']):.3g}" if c["which"] != 1 else None]
+    for name in ("x", "df", "nonc"):
+        if name != sought:
+            args.append(f"{name} = {float(c[name]):.12g}")
+    args = ", ".join(a for a in args if a)
+    return f"which {c['which']}, {args}"
+
+
+def scan_section(calls):
+    if not calls:
+        return "No slow-input scan was run."
+    total = sum(c["seconds"] for c in calls)
+    upto_1e8 = max(c["seconds"] for c in calls if c["which"] == 4 or c["nonc"] <= 1e8)
+    overall = max(c["seconds"] for c in calls)
+    lines = [f"{len(calls)} calls of cdfchn_, {total:.1f} s in all. The slowest call takes "
+             f"**{upto_1e8:.3f} s** for nonc up to 1e8 and **{overall:.3f} s** up to 2^32 "
+             "(goals: at most 1 s and 2 s).", "",
+             "| nonc | slowest call | seconds |", "|---:|---|---:|"]
+    bands = sorted({c["nonc"] for c in calls if c["which"] != 4})
+    for band in bands:
+        worst = max((c for c in calls if c["which"] != 4 and c["nonc"] == band),
+                    key=lambda c: c["seconds"])
+        lines.append(f"| {band:.10g} | {scan_call(worst)} | {worst['seconds']:.3f} |")
+    fours = [c for c in calls if c["which"] == 4]
+    if fours:
+        worst = max(fours, key=lambda c: c["seconds"])
+        lines.append(f"| (sought, up to 1e4) | {scan_call(worst)} | {worst['seconds']:.3f} |")
     return "\n".join(lines)
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 9:
         sys.exit(__doc__)
-    bench_json, accuracy_md, build_dir, figure, output = sys.argv[1:]
+    bench_json, accuracy_md, build_dir, figure, output, costs_csv, scan_csv, cost_figure = \
+        sys.argv[1:]
     meds, workloads, context = medians(bench_json)
+    costs, slopes = read_costs(costs_csv)
+    scan = read_scan(scan_csv)
     info = machine(build_dir, context)
     with open(accuracy_md) as f:
         accuracy = f.read().strip()
@@ -252,16 +332,51 @@ tail the row names (for the gratio workloads, P alone). The grids:
 
 {goal_table(meds)}
 
+### Where the time of an evaluation goes
+
+One evaluation of the cumulative does a fixed amount of work at the centre
+of the mixture (one central pair from the incomplete gamma ratio, two ln
+Gamma, two log and two exp) and then sums terms outward until the rest is
+negligible. From `bench/dravic_costs`: the time of one `cumchn_`, the time of
+that fixed work (done through the exported routines that do it), the terms
+summed, and the rest of the time divided by the terms (each time the
+smallest of 15 repetitions, so a little below the medians above).
+
+{cost_table(costs)}
+
 ### What an inversion costs
 
 cdfchn_'s search is fixed (start value 5.0, steps growing five-fold, a
-bracketed zero finder to a relative tolerance of 1e-8), so an inversion costs
-the number of function values the search requests times the cost of each.
-The counts come from replaying the same search through the exported solvers
-with one cumchn_ per requested value, checked to land on the very value
-cdfchn_ returns.
+bracketed zero finder to a relative tolerance of 1e-8). Of the values it
+requests, the driver answers a point asked for again from the values it has
+kept (the zero finder starts from both ends of the step search's bracket),
+and a point deep in a tail by a Chernoff bound that fixes the value to the
+last bit; the rest are mixture evaluations. The counts come from replaying
+each search with the driver's own pieces, checked to land on the very value
+cdfchn_ returns; means per inversion over the grid.
 
-{search_table(meds)}
+{search_table(meds, costs)}
+
+### Time per call against the noncentrality
+
+One evaluation at the mean with df = 3. The terms, and with them the time,
+grow with the square root of the noncentrality (the spread of the Poisson
+weights): for nonc from 1e4 up, the fitted slope of log(time) against
+log(nonc) is {slopes.get('time', float('nan')):.3f} and that of log(terms) {slopes.get('terms', float('nan')):.3f}
+(1/2 is the square root). Below about nonc = 100 the fixed cost dominates.
+
+![time and terms of one evaluation against the noncentrality]({cost_figure})
+
+{sweep_table(costs)}
+
+### The slowest inputs
+
+`dravic_bench --slow_scan` times single cdfchn_ calls for every `which`
+over p from 1e-300 to 1 - 1e-10, df from 0.1 to 1e6, x from 40 standard
+deviations below the mean to 40 above, and nonc up to just below 2^32 (the
+largest the cumulative serves); the slowest call per noncentrality:
+
+{scan_section(scan)}
 
 ## Accuracy
 
