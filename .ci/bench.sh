@@ -9,4 +9,5 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j"${DRAVIC_JOBS:-$(nproc)}"
 test -x "$build/bench/dravic_bench"
 test -x "$build/bench/dravic_accuracy"
+test -x "$build/bench/dravic_costs"
 echo "benchmarks built"
