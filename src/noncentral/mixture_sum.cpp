@@ -113,7 +113,7 @@ bool remainder_negligible(double unscaled, double contribution, double previous,
 using Ratios = std::array<double, kGroup>;
 
 template <bool kBackward>
-inline void group_ratios(double jd, double df, double y, double lambda, Ratios& weight_ratio,
+inline void group_ratios(double jd, double half_df, double y, double lambda, Ratios& weight_ratio,
                          Ratios& term_ratio) noexcept {
 #if defined(__GNUC__) && (defined(__SSE2__) || defined(__ARM_NEON))
   using Pair = double __attribute__((vector_size(16)));
@@ -121,7 +121,7 @@ inline void group_ratios(double jd, double df, double y, double lambda, Ratios& 
     const double first = static_cast<double>(2 * half);
     const Pair offset = {first, first + 1.0};
     const Pair j = kBackward ? jd - offset : jd + (offset + 1.0);
-    const Pair a = (df + 2.0 * j) * 0.5;
+    const Pair a = half_df + j;
     const Pair wr = kBackward ? j / lambda : lambda / j;
     const Pair tr = kBackward ? a / y : y / a;
     weight_ratio[2 * half] = wr[0];
@@ -133,7 +133,7 @@ inline void group_ratios(double jd, double df, double y, double lambda, Ratios& 
   for (std::size_t i = 0; i < kGroup; ++i) {
     const double offset = static_cast<double>(i);
     const double j = kBackward ? jd - offset : jd + (offset + 1.0);
-    const double a = (df + 2.0 * j) * 0.5;
+    const double a = half_df + j;
     weight_ratio[i] = kBackward ? j / lambda : lambda / j;
     term_ratio[i] = kBackward ? a / y : y / a;
   }
@@ -231,7 +231,8 @@ inline int exponent_of(double v) noexcept {
 // unscaled one has scale 0 throughout.
 template <bool kBackward, bool kSubtractive, bool kScaled>
 MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum) noexcept {
-  const double df = centre.df;
+  // a_j = (df + 2j) / 2 = df / 2 + j: the same double (halving is exact).
+  const double half_df = centre.df * 0.5;
   const double y = centre.y;
   const double lambda = centre.lambda;
   double centre_value = centre.value;
@@ -258,7 +259,7 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
   while (k < n) {
     Ratios weight_ratio{};
     Ratios term_ratio{};
-    group_ratios<kBackward>(jd, df, y, lambda, weight_ratio, term_ratio);
+    group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio);
     const std::int64_t steps = std::min(static_cast<std::int64_t>(kGroup), n - k);
     for (std::int64_t i = 0; i < steps; ++i) {
       const auto at = static_cast<std::size_t>(i);
