@@ -3,7 +3,8 @@
 # library and the benchmarks with the bench preset (release, in build/bench),
 # runs the benchmark binary (a few minutes), the cost model, the slow-input
 # scan (about a minute) and the accuracy report, draws the figures with R and
-# writes the page. The raw outputs stay in the build directory (report/).
+# writes the page and README's headline table. The raw outputs stay in the
+# build directory (report/).
 #
 # Usage: tools/make_performance_report.sh   (extra arguments go to dravic_bench)
 set -euo pipefail
@@ -40,5 +41,5 @@ else
 fi
 python3 "$root/tools/render_performance.py" "$raw/bench.json" "$raw/accuracy.md" "$build" \
   figures/noncentral_accuracy.png "$root/docs/performance.md" "$raw/costs.csv" \
-  "$raw/slow_scan.csv" figures/noncentral_cost.png
-echo "wrote docs/performance.md"
+  "$raw/slow_scan.csv" figures/noncentral_cost.png "$root/README.md"
+echo "wrote docs/performance.md and the headline table of README.md"

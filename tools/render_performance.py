@@ -10,8 +10,12 @@ model), the CSV of the slow-input scan (dravic_bench --slow_scan=FILE) and
 the path of the cost figure relative to docs/. Every number in the page
 comes from those files; nothing is typed in.
 
+With a ninth argument, the path of README.md, it also rewrites the headline
+table there (between the markers <!-- headline:begin --> and
+<!-- headline:end -->) from the same run, so the two never disagree.
+
 Usage: render_performance.py BENCH.json ACCURACY.md BUILD_DIR FIGURE OUTPUT.md
-                             COSTS.csv SLOW_SCAN.csv COST_FIGURE
+                             COSTS.csv SLOW_SCAN.csv COST_FIGURE [README.md]
 """
 import csv
 import json
@@ -262,11 +266,56 @@ def scan_section(calls):
     return "\n".join(lines)
 
 
+def ratio(meds, workload, impl, peer):
+    if (workload, impl) not in meds or (workload, peer) not in meds:
+        return None
+    return meds[(workload, impl)][0] / meds[(workload, peer)][0]
+
+
+def headline(meds, calls):
+    """The README's headline: a few ratios and the slowest call of the scan."""
+    def cell(rows, peer):
+        values = [ratio(meds, w, impl, peer) for w, impl in rows]
+        if all(v is None for v in values):
+            return "—"
+        return " / ".join("—" if v is None else f"{v:.2g}" if v < 1 else f"{v:.2f}"
+                          for v in values)
+
+    table = (("noncentral cdf (`cumchn_`)", (("cdf", "dravic:cumchn"),)),
+             ("inversion for x / df / nonc (`cdfchn_` 2, 3, 4)",
+              (("inverse_x", "dravic:cdfchn"), ("inverse_df", "dravic:cdfchn"),
+               ("inverse_nonc", "dravic:cdfchn"))),
+             ("incomplete gamma ratio (`gratio_`)", (("gratio", "dravic:gratio"),)),
+             ("`erf_` / `erfc1_`", (("erf", "dravic:erf"), ("erfc", "dravic:erfc1"))))
+    lines = ["| workload | Boost default | Boost double | R |", "|---|---:|---:|---:|"]
+    for label, rows in table:
+        lines.append(f"| {label} | " + " | ".join(cell(rows, peer) for peer, _ in PEERS) + " |")
+    if calls:
+        upto_1e8 = max(c["seconds"] for c in calls if c["which"] == 4 or c["nonc"] <= 1e8)
+        overall = max(c["seconds"] for c in calls)
+        lines += ["", f"The slowest call of the slow-input scan (p down to 1e-300, nonc up to "
+                  f"2^32) takes {upto_1e8:.2g} s for nonc up to 1e8 and {overall:.2g} s up to 2^32."]
+    return "\n".join(lines)
+
+
+def rewrite_headline(readme, text):
+    with open(readme) as f:
+        content = f.read()
+    begin, end = "<!-- headline:begin -->", "<!-- headline:end -->"
+    if begin not in content or end not in content:
+        sys.exit(f"{readme}: no headline markers")
+    head, rest = content.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    with open(readme, "w") as f:
+        f.write(f"{head}{begin}\n{text}\n{end}{tail}")
+
+
 def main():
-    if len(sys.argv) != 9:
+    if len(sys.argv) not in (9, 10):
         sys.exit(__doc__)
     bench_json, accuracy_md, build_dir, figure, output, costs_csv, scan_csv, cost_figure = \
-        sys.argv[1:]
+        sys.argv[1:9]
+    readme = sys.argv[9] if len(sys.argv) == 10 else None
     meds, workloads, context = medians(bench_json)
     costs, slopes = read_costs(costs_csv)
     scan = read_scan(scan_csv)
@@ -402,6 +451,8 @@ distribution against the noncentrality, over all df and x of
 """
     with open(output, "w") as f:
         f.write(page)
+    if readme:
+        rewrite_headline(readme, headline(meds, scan))
 
 
 if __name__ == "__main__":
