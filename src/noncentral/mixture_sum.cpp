@@ -84,7 +84,7 @@ constexpr double kNegligible = 1e-317;
 constexpr double kExhausted = 0x1p-46;
 constexpr double kScaledCeiling = 0x1p-80;
 constexpr std::int32_t kCeilingExponent = 80;
-// Steps between two tests of the remainder bound in the unscaled loops.
+// Steps between two tests of the remainder bound.
 constexpr std::size_t kGroup = 4;
 // Up to this shift 2^-shift is a double (the smallest subnormal is 2^-1074).
 constexpr std::int32_t kLargestExactShift = 1074;
@@ -174,7 +174,7 @@ inline double times_power_of_two_above_one(double v, std::int32_t shift) noexcep
 
 // The scale of a sum: the carried values are held times 2^scale, and
 // `factor` is 2^-scale (0 where that is below the smallest double).
-// `negligible` is 1e-317 times 2^scale (exact: 1e-317 is a subnormal of 11
+// `negligible` is 1e-317 times 2^scale (exact: 1e-317 is a subnormal of 21
 // significant bits), 0 where that exceeds the doubles (scale above 2045).
 struct Scale {
   std::int32_t scale;
