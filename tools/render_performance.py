@@ -389,7 +389,8 @@ Gamma, two log and two exp) and then sums terms outward until the rest is
 negligible. From `bench/dravic_costs`: the time of one `cumchn_`, the time of
 that fixed work (done through the exported routines that do it), the terms
 summed, and the rest of the time divided by the terms (each time the
-smallest of 15 repetitions, so a little below the medians above).
+smallest of 15 repetitions of one pass over the points, measured apart from
+the medians above, so the two differ with the state of the machine).
 
 {cost_table(costs)}
 
