@@ -39,7 +39,8 @@ constexpr std::array<double, 10> kNonc = {1e-5, 1.0, 100.0, 1e4, 1e6, 1e7, 1e8, 
 constexpr std::array<double, 4> kDf = {0.1, 3.0, 1000.0, 1e6};
 constexpr std::array<double, 5> kProbabilities = {1e-300, 1e-100, 1e-10, 0.5, 0.9999999999};
 // x at the mean plus these many standard deviations (clipped above 0).
-constexpr std::array<double, 7> kDeviations = {-40.0, -10.0, -3.0, 0.0, 3.0, 10.0, 40.0};
+constexpr std::array<double, 9> kDeviations = {-40.0, -25.0, -10.0, -3.0, 0.0, 3.0, 10.0, 25.0,
+                                               40.0};
 constexpr std::array<double, 5> kXForNonc = {0.01, 10.0, 1000.0, 1e5, 1e7};
 // clang-format on
 
@@ -59,9 +60,14 @@ Call timed(int which, double p, double x, double df, double nonc) {
   return call;
 }
 
+// One call, the sought parameter shown as "-".
 void print_call(const Call& c) {
-  std::printf("  %.3f s  which %d  p %-8.3g x %-22.17g df %-10.4g nonc %-14.10g status %d\n",
-              c.seconds, c.which, c.p, c.x, c.df, c.nonc, c.status);
+  char x[32] = "-", df[32] = "-", nonc[32] = "-";
+  if (c.which != 2) std::snprintf(x, sizeof x, "%.17g", c.x);
+  if (c.which != 3) std::snprintf(df, sizeof df, "%.4g", c.df);
+  if (c.which != 4) std::snprintf(nonc, sizeof nonc, "%.10g", c.nonc);
+  std::printf("  %.3f s  which %d  p %-8.3g x %-22s df %-10s nonc %-14s status %d\n", c.seconds,
+              c.which, c.which == 1 ? 0.0 : c.p, x, df, nonc, c.status);
 }
 
 }  // namespace
