@@ -195,10 +195,12 @@ TEST(CumchnSpecialCases, InfiniteBoundOrDegreesOfFreedom) {
 }
 
 // Every bit pattern class returns: both outputs written, either both NaN or
-// both in [0, 1] with p + q = 1 (run under the sanitizers as well).
+// both in [0, 1] with p + q = 1 (run under the sanitizers as well). x just
+// above 2^-1021, where the mixture path starts, puts the step ratio a / y of
+// the terms beyond the doubles for the larger shapes.
 TEST(CumchnSpecialCases, ExtremeArgumentsStayInRange) {
-  const double values[] = {DBL_TRUE_MIN, DBL_MIN, 1e-300, 1e-20, 0.5,   1.0,
-                           7.0,          1e3,     1e9,    1e20,  1e300, DBL_MAX};
+  const double values[] = {DBL_TRUE_MIN, DBL_MIN, 0x1p-1020, 1.8e-307, 1e-300, 1e-20, 0.5,
+                           1.0,          7.0,     1e3,       1e9,      1e20,   1e300, DBL_MAX};
   const double noncs[] = {2e-10, 1.0, 1e3, 1e7, 4294967294.0};
   for (double x : values)
     for (double df : values)

@@ -114,7 +114,7 @@ using Ratios = std::array<double, kGroup>;
 
 template <bool kBackward>
 inline void group_ratios(double jd, double half_df, double y, double lambda, Ratios& weight_ratio,
-                         Ratios& term_ratio) noexcept {
+                         Ratios& term_ratio, Ratios& shape) noexcept {
 #if defined(__GNUC__) && (defined(__SSE2__) || defined(__ARM_NEON))
   using Pair = double __attribute__((vector_size(16)));
   for (std::size_t half = 0; half < kGroup / 2; ++half) {
@@ -128,6 +128,8 @@ inline void group_ratios(double jd, double half_df, double y, double lambda, Rat
     weight_ratio[2 * half + 1] = wr[1];
     term_ratio[2 * half] = tr[0];
     term_ratio[2 * half + 1] = tr[1];
+    shape[2 * half] = a[0];
+    shape[2 * half + 1] = a[1];
   }
 #else
   for (std::size_t i = 0; i < kGroup; ++i) {
@@ -136,6 +138,7 @@ inline void group_ratios(double jd, double half_df, double y, double lambda, Rat
     const double a = half_df + j;
     weight_ratio[i] = kBackward ? j / lambda : lambda / j;
     term_ratio[i] = kBackward ? a / y : y / a;
+    shape[i] = a;
   }
 #endif
 }
@@ -255,18 +258,27 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
   }
   double jd = static_cast<double>(centre.m);
+  // Stepping down, the term's ratio a_j / y is largest at the first step;
+  // with y near the bottom of the doubles it can exceed them (x = 1.8e-307,
+  // df = 4, nonc = 1000: a_m / y = 5.6e309), while the carried term times a_j
+  // and then divided by y stays in range (the scale keeps it small). Such a
+  // centre is always scaled (its term is below y, far below e^-600), and its
+  // sum takes that order; every other keeps the ratio off the chain.
+  const bool product_first = kBackward && kScaled && !(half_df + jd < y * 0x1p1000);
   std::int64_t k = 0;
   while (k < n) {
     Ratios weight_ratio{};
     Ratios term_ratio{};
-    group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio);
+    Ratios shape{};
+    group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio, shape);
     const std::int64_t steps = std::min(static_cast<std::int64_t>(kGroup), n - k);
     for (std::int64_t i = 0; i < steps; ++i) {
       const auto at = static_cast<std::size_t>(i);
       w = w * weight_ratio[at];
       double value = 0.0;
       if constexpr (kBackward) {
-        term = term * term_ratio[at];
+        // (t a) / y where a / y may exceed the doubles (see product_first).
+        term = kScaled && product_first ? (term * shape[at]) / y : term * term_ratio[at];
         accumulated = accumulated + term;
         value = centre_value + accumulated;
       } else {
