@@ -14,6 +14,8 @@ args <- commandArgs(trailingOnly = TRUE)
 if (length(args) != 2) stop("usage: plot_accuracy.R ROWS.csv OUTPUT.png")
 rows <- read.csv(args[1], stringsAsFactors = FALSE)
 rows$error <- as.numeric(rows$error)
+# The central rows (nonc = 0) have no place on the logarithmic axis.
+rows <- rows[rows$nonc > 0, ]
 floor_error <- 1e-17
 ceiling_error <- 1
 

@@ -445,8 +445,9 @@ exp(x^2) overflows.
 
 Largest relative error of p and of q of the noncentral chi-square
 distribution against the noncentrality, over all df and x of
-`tests/data/cumchn.csv` at each noncentrality, for dravic and each peer
-(errors below 1e-17 drawn at 1e-17, errors of 1 or more and failures at 1).
+`tests/data/cumchn.csv` at each noncentrality above 0, for dravic and each
+peer (errors below 1e-17 drawn at 1e-17, errors of 1 or more and failures at
+1).
 
 ![relative error of p and q against the noncentrality]({figure})
 """
