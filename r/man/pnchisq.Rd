@@ -37,7 +37,11 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   underflow range (for instance \code{1e-200}) where \code{1 - p} would
   round to 0; with \code{log.p = TRUE} the logarithm is taken of the
   directly computed tail (\code{log1p} of minus the other tail when the
-  requested tail is the larger one). A tail below \code{1e-280}, at the
+  requested tail is the larger one). Each tail carries the library's
+  accuracy wherever it is at least \code{1e-300} (df up to \code{1e6}):
+  \code{1e-13} relative for \code{ncp} up to \code{1e4}, \code{1e-12} up to
+  \code{1e6} and \code{1e-11} up to \eqn{2^{32}} (tails below
+  \code{1e-100} with \code{df} from \code{1e4}: \code{5e-13}). A tail below \code{1e-280}, at the
   bottom of the double range or beyond it, has its logarithm from the
   mixture summed on the log scale (the Poisson weights' logs in deviation
   form, the central tails' logs from \code{pchisq(log.p = TRUE)}): finite
@@ -57,11 +61,10 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   or given on the log scale below the double range, is solved in
   \eqn{\log x}{log x} on the log scale (\code{qnchisq(0.5, 0.01)} is
   \code{7.0e-61}, \code{qnchisq(-800, 1, lower.tail = FALSE, log.p =
-  TRUE)} is \code{1592.17}). A
-  lower-tail target up to one half, and an upper-tail target from
-  \code{1e-4} up to one half (as the lower tail \code{1 - p}, whose
-  rounding moves the quantile by at most \code{5e-12} relative), go to the
-  library's driver; smaller upper-tail targets are solved as upper tails,
+  TRUE)} is \code{1592.17}). The first search of a lower-tail target up to
+  one half, and of an upper-tail target from \code{1e-4} up to one half
+  (as the lower tail \code{1 - p}), is the library's driver's; smaller
+  upper-tail targets are searched as upper tails,
   from the quantile of a two-moment (Patnaik) approximation with the
   Wilson-Hilferty cube root, so upper-tail probabilities such as
   \code{1e-100} give accurate quantiles. A target within the point mass of
