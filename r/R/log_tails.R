@@ -57,8 +57,10 @@ log_tail <- function(x, df, ncp, lower) {
 # tries: the smallest positive double for x (below it the quantile is 0),
 # the driver's lower ends for df and ncp, and the driver's upper ends (the
 # largest noncentrality the cumulative serves for ncp).
-log_search_range <- list(x = c(4.9406564584124654e-324, 1e300),
-                         df = c(1e-300, 1e300), ncp = c(1e-300, 4294967296 * (1 - 2^-53)))
+log_search_range <- function(kind) {
+  switch(kind, x = c(4.9406564584124654e-324, 1e300), df = c(1e-300, 1e300),
+         ncp = c(1e-300, kNcpTop))
+}
 
 # Solves log tail(parameter) = log_target for one parameter (x, df or ncp)
 # in u = log(parameter) with the library's zero finder: a bracket from the
@@ -76,7 +78,7 @@ solve_log_target <- function(kind, lower, log_target, params) {
     params[[kind]] <- exp(u)
     log_tail(params[["x"]], params[["df"]], params[["ncp"]], lower) - log_target
   }
-  limits <- log(log_search_range[[kind]])
+  limits <- log(log_search_range(kind))
   u <- if (kind == "x") log(params[["df"]] + params[["ncp"]] + 1) else log(search_settings[["start"]])
   g_u <- g(u)
   if (is.na(g_u)) return(list(value = NaN, end = NA))
@@ -105,7 +107,7 @@ solve_log_target <- function(kind, lower, log_target, params) {
     params[[kind]] <- t
     log_tail(params[["x"]], params[["df"]], params[["ncp"]], lower) - log_target
   }
-  range <- log_search_range[[kind]]
+  range <- log_search_range(kind)
   list(value = refine_root(f, value, within = 1e-12, lower = range[1L], upper = range[2L]),
        end = NA)
 }

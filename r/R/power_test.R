@@ -43,19 +43,19 @@ power_chisq_test <- function(w = NULL, N = NULL, df = NULL, sig.level = 0.05,
 
   switch(unknown,
     power = {
-      power <- exact_power(df, N * w^2, sig.level)
+      power <- nchisq_power(df, N * w^2, sig.level)
     },
     N = {
-      N <- exact_ncp_for_power(df, power, sig.level) / w^2
+      N <- nchisq_ncp_for_power(df, power, sig.level) / w^2
     },
     w = {
-      w <- sqrt(exact_ncp_for_power(df, power, sig.level) / N)
+      w <- sqrt(nchisq_ncp_for_power(df, power, sig.level) / N)
     },
     sig.level = {
       # The critical value at which the alternative's upper tail is the
       # power, then the central upper tail there.
       ncp <- N * w^2
-      crit <- refined_quantile_upper(power, df, ncp)
+      crit <- qnchisq(power, df, ncp, lower.tail = FALSE)
       sig.level <- pnchisq(crit, df, 0, lower.tail = FALSE)
     }
   )
@@ -63,23 +63,4 @@ power_chisq_test <- function(w = NULL, N = NULL, df = NULL, sig.level = 0.05,
                  method = "Chi squared power calculation",
                  note = "N is the number of observations"),
             class = "power.htest")
-}
-
-# The upper-tail quantile of the noncentral distribution to full precision:
-# the package's quantile refined with the library's zero finder.
-refined_quantile_upper <- function(prob, df, ncp) {
-  guess <- qnchisq(prob, df, ncp, lower.tail = FALSE)
-  refine_root(function(x) pnchisq(x, df, ncp, lower.tail = FALSE) - prob, guess)
-}
-
-exact_power <- function(df, ncp, sig.level) {
-  crit <- refined_quantile_upper(sig.level, df, 0)
-  pnchisq(crit, df, ncp, lower.tail = FALSE)
-}
-
-exact_ncp_for_power <- function(df, power, sig.level) {
-  crit <- refined_quantile_upper(sig.level, df, 0)
-  guess <- nchisq_ncp(power, crit, df, lower.tail = FALSE)
-  refine_root(function(ncp) pnchisq(crit, df, ncp, lower.tail = FALSE) - power,
-              guess)
 }
