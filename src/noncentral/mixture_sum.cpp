@@ -38,13 +38,16 @@
 // changes no bit of the magnitudes), so V_j = V_m + accumulated either way;
 // j is stepped as a double (exact below 2^53); the ratios j / lambda and
 // a_j / y (or their inverses) depend on j alone, so they are formed for a
-// group of 4 steps at a time, two divisions to a vector instruction where the
-// compiler offers vectors (the same IEEE divisions, so the same bits as one
-// at a time), and the carried chains each see one multiplication or addition
-// per step; the remainder bound, which needs a division, is tested once per
-// group, on its last two contributions, so a direction may add up to 3
-// contributions beyond the first at which the bound holds (each only brings
-// the sum nearer its limit). The term's two roundings per step fall
+// group of 16 steps at a time, two divisions to a vector instruction where
+// the compiler offers vectors (the same IEEE divisions, so the same bits as
+// one at a time), and the carried chains each see one multiplication or
+// addition per step; the remainder bound is tested once per group, on its
+// last two contributions, so a direction may add up to 15 contributions
+// beyond the first at which the bound holds (each only brings the sum nearer
+// its limit). Per step the divider then has one vector division to do, the
+// floor of the loop's cost; the test itself is compared without a division
+// in a plain sum. The few terms a long group adds cost less than the tests
+// it saves. The term's two roundings per step fall
 // differently from those of (t a) / y, so results differ from that order in
 // the last bits only.
 //
@@ -80,12 +83,14 @@ namespace {
 
 constexpr double kTolerance = 1e-17;
 constexpr double kNegligible = 1e-317;
+// From here up the square of a contribution is a normal double.
+constexpr double kSquareNormalFrom = 0x1p-400;
 // 64 units of rounding of the centre value (2^-46).
 constexpr double kExhausted = 0x1p-46;
 constexpr double kScaledCeiling = 0x1p-80;
 constexpr std::int32_t kCeilingExponent = 80;
 // Steps between two tests of the remainder bound.
-constexpr std::size_t kGroup = 4;
+constexpr std::size_t kGroup = 16;
 // Up to this shift 2^-shift is a double (the smallest subnormal is 2^-1074).
 constexpr std::int32_t kLargestExactShift = 1074;
 // Up to this scale 1e-317 times 2^scale is a double.
@@ -102,6 +107,20 @@ bool remainder_negligible(double unscaled, double contribution, double previous,
   if (!(contribution < previous)) return false;
   const double remainder = unscaled * (contribution / (previous - contribution));
   return remainder <= kTolerance * sum || remainder < kNegligible;
+}
+
+// remainder_negligible for a plain sum, where the contribution is its own
+// unscaled value: the same bound compared without its division, as
+// c^2 <= (1e-17 sum) (previous - c), wherever c^2 is a normal double (c of
+// 2^-400 and up, where c^2 cannot reach 1e-317 either). A product on the
+// right that underflows only keeps the direction going. Below that the
+// division form serves.
+bool plain_remainder_negligible(double contribution, double previous, double sum) noexcept {
+  if (!(contribution >= kSquareNormalFrom)) {
+    return remainder_negligible(contribution, contribution, previous, sum);
+  }
+  if (!(contribution < previous)) return false;
+  return contribution * contribution <= (kTolerance * sum) * (previous - contribution);
 }
 
 // The ratios of the weights and terms of the kGroup steps that start from
@@ -321,7 +340,7 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
     if constexpr (kScaled) {
       if (scaled_remainder_negligible(last, previous, pending, sum, scale)) break;
-    } else if (remainder_negligible(last, last, previous, sum)) {
+    } else if (plain_remainder_negligible(last, previous, sum)) {
       break;
     }
   }
