@@ -25,7 +25,10 @@
 // already fixed to the last bit, are common in the step search; the search
 // sees the very same values either way. A point the search asks for again
 // (the zero finder starts from the two ends of the step search's bracket)
-// gets its earlier value back (search_memo.h).
+// gets its earlier value back (search_memo.h). The searches for x and df
+// keep one noncentrality, and with it the Poisson weight at the centre of
+// the mixture, which is then computed once per search (again only where
+// the centre index moves between the tails, for nonc below 2).
 //
 // A search that finds no change of sign ends with status 1 (the solution
 // would lie below the range) or 2 (above it); the sought parameter then
@@ -143,11 +146,12 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
   int at_lower = 0;
   int f_high = 0;
   inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
-  SearchMemo memo;  // a point asked for again gets its value back (search_memo.h)
+  SearchMemo memo;          // a point asked for again gets its value back (search_memo.h)
+  CentreWeightMemo weight;  // x and df searches: one noncentrality throughout
   while (status == 1) {
     const std::optional<double> known = memo.find(*sought);
     const std::optional<double> settled = known ? known : settled_search_value(x, df, nonc, p);
-    fx = settled ? *settled : noncentral_cumulative(x, df, nonc).p - p;
+    fx = settled ? *settled : noncentral_cumulative(x, df, nonc, weight).p - p;
     if (std::isnan(fx)) return {3, p, 0.0, *sought, *sought};
     if (!known) memo.store(*sought, fx);
     inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);

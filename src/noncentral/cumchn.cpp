@@ -159,15 +159,16 @@ Probabilities index0_component(double x, double df, double lambda) noexcept {
   return {p, -rexp(log_p.high) - log_p.low * p};
 }
 
-}  // namespace
-
-Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
-  std::int64_t terms = 0;
-  return noncentral_cumulative(x, df, nonc, terms);
+double centre_weight(double lambda, std::int64_t m, CentreWeightMemo* memo) noexcept {
+  // Exact comparison intended: the memo answers for the very same lambda.
+  if (memo != nullptr && memo->lambda == lambda && memo->m == m) return memo->weight;
+  const double weight = exp_of(log_poisson_weight(lambda, m));
+  if (memo != nullptr) *memo = {lambda, m, weight};
+  return weight;
 }
 
-Probabilities noncentral_cumulative(double x, double df, double nonc,
-                                    std::int64_t& terms) noexcept {
+Probabilities cumulative(double x, double df, double nonc, std::int64_t& terms,
+                         CentreWeightMemo* memo) noexcept {
   terms = 0;
   if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) return kUndefined;
   if (x <= 0.0) return {0.0, 1.0};
@@ -191,7 +192,7 @@ Probabilities noncentral_cumulative(double x, double df, double nonc,
   const double md = static_cast<double>(m);
   const double y = x * 0.5;
 
-  const double weight = exp_of(log_poisson_weight(lambda, m));
+  const double weight = centre_weight(lambda, m, memo);
   const Probabilities centre_pair = cumchi(x, df + 2.0 * md);
   if (centre_pair.is_error()) return kUndefined;
   const double d = (df + 2.0 * md) * 0.5;
@@ -254,6 +255,24 @@ Probabilities noncentral_cumulative(double x, double df, double nonc,
   sum = forward.sum;
   terms = backward.steps + forward.steps;
   return from_smaller_tail(sum, lower);
+}
+
+}  // namespace
+
+Probabilities noncentral_cumulative(double x, double df, double nonc) noexcept {
+  std::int64_t terms = 0;
+  return cumulative(x, df, nonc, terms, nullptr);
+}
+
+Probabilities noncentral_cumulative(double x, double df, double nonc,
+                                    std::int64_t& terms) noexcept {
+  return cumulative(x, df, nonc, terms, nullptr);
+}
+
+Probabilities noncentral_cumulative(double x, double df, double nonc,
+                                    CentreWeightMemo& memo) noexcept {
+  std::int64_t terms = 0;
+  return cumulative(x, df, nonc, terms, &memo);
 }
 
 }  // namespace dravic
