@@ -78,23 +78,19 @@ constexpr double derive_exparg(int lower) noexcept {
   return (k * kLn2AsStored) * kPullToZero;
 }
 
+constexpr std::array<double, 2> kExparg = {derive_exparg(0), derive_exparg(1)};
+
+}  // namespace
+
 // The table is constant, so every value is derived from it once, when the
 // library is compiled, by exactly the operations above (each intermediate an
 // exact power of b or one correctly rounded double operation, as at run
 // time). The incomplete gamma ratio asks for the relative precision on every
 // call; it pays a load instead of 52 dependent multiplications.
-constexpr std::array<double, 3> kSpmpar = {derive_spmpar(1), derive_spmpar(2), derive_spmpar(3)};
-constexpr std::array<double, 2> kExparg = {derive_exparg(0), derive_exparg(1)};
-
-}  // namespace
+constexpr std::array<double, 3> kSpmparValues = {derive_spmpar(1), derive_spmpar(2),
+                                                 derive_spmpar(3)};
 
 int ipmpar(int i) noexcept { return table_entry(i); }
-
-double spmpar(int i) noexcept {
-  if (i <= 1) return kSpmpar[0];
-  if (i <= 2) return kSpmpar[1];
-  return kSpmpar[2];
-}
 
 double exparg(int lower) noexcept { return kExparg[lower != 0 ? 1 : 0]; }
 

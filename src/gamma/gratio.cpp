@@ -159,7 +159,7 @@ Probabilities from_front_factor(double a, double x, double front, double tau, do
                                 double large_argument) noexcept {
   // Exact comparison intended: an underflowed front factor is exactly 0.
   if (front == 0.0) return saturated(a, x);
-  if (x <= std::fmax(a, kLn10)) return taylor_series_p(a, x, front, tau);
+  if (x <= (a > kLn10 ? a : kLn10)) return taylor_series_p(a, x, front, tau);
   if (x < large_argument) return continued_fraction_q(a, x, front, tau, eps);
   return asymptotic_series_q(a, x, front, tau);
 }
@@ -197,9 +197,8 @@ int level_of(int acc_ind) noexcept {
   return 3;
 }
 
-}  // namespace
-
-Probabilities gratio(double a, double x, int acc_ind) noexcept {
+// The region map; gratio returns its pair.
+inline Probabilities region_map(double a, double x, int acc_ind) noexcept {
   const double eps = spmpar(1);
 
   // NaN would pass every check below (each comparison with it is false); it
@@ -221,7 +220,7 @@ Probabilities gratio(double a, double x, int acc_ind) noexcept {
 
   const int level = level_of(acc_ind);
   const auto k = static_cast<std::size_t>(level - 1);
-  const double tau = std::fmax(kTargetAccuracy[k], eps);
+  const double tau = kTargetAccuracy[k] > eps ? kTargetAccuracy[k] : eps;
   const double large_shape_limit = kLargeShapeLimit[k];
   const double large_argument = kLargeArgumentLimit[k];
 
@@ -248,6 +247,17 @@ Probabilities gratio(double a, double x, int acc_ind) noexcept {
   if (n2 && static_cast<double>(*n2) == 2.0 * a) return finite_sum(a, x, *n2);
   const double front = std::exp(a * std::log(x) - x) / gamma(a);
   return from_front_factor(a, x, front, tau, eps, large_argument);
+}
+
+}  // namespace
+
+Probabilities gratio(double a, double x, int acc_ind) noexcept {
+  // The pair is rebuilt from its two members: written so, each region's
+  // result leaves in registers, where returning the merged pair directly
+  // sent it through the stack as two halves read back as one (a stall of
+  // the store-to-load forwarding on every call).
+  const Probabilities r = region_map(a, x, acc_ind);
+  return {r.p, r.q};
 }
 
 }  // namespace dravic

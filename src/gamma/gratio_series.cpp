@@ -62,7 +62,7 @@ double add_first_terms(const FirstTerms& buffer, std::size_t n, double s) noexce
 }  // namespace
 
 Probabilities taylor_series_p(double a, double x, double front, double tau) noexcept {
-  FirstTerms buffer{};
+  FirstTerms buffer;  // only the entries fill_first_terms writes are read
   double b = a + 1.0;
   double t = x / b;
   const std::size_t n = fill_first_terms(
@@ -85,7 +85,7 @@ Probabilities taylor_series_p(double a, double x, double front, double tau) noex
 
 Probabilities continued_fraction_q(double a, double x, double front, double tau,
                                    double eps) noexcept {
-  const double tau_cf = std::fmax(5.0 * eps, tau);
+  const double tau_cf = 5.0 * eps > tau ? 5.0 * eps : tau;
   double a1 = 1.0;
   double a2 = 1.0;
   double b1 = x;
@@ -108,7 +108,7 @@ Probabilities continued_fraction_q(double a, double x, double front, double tau,
 }
 
 Probabilities asymptotic_series_q(double a, double x, double front, double tau) noexcept {
-  FirstTerms buffer{};
+  FirstTerms buffer;  // only the entries fill_first_terms writes are read
   double b = a - 1.0;
   double t = b / x;
   const std::size_t n = fill_first_terms(

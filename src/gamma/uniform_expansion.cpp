@@ -152,8 +152,9 @@ Probabilities uniform_expansion(double a, double lambda, double sigma, double ps
                                 int level) noexcept {
   if (level < 1 || level > 3) level = 3;
   const double abs_sigma = std::fabs(sigma);
+  const double sqrt_a = std::sqrt(a);
   const bool small_deviation =
-      abs_sigma <= kSmallDeviationLimit[static_cast<std::size_t>(level - 1)] / std::sqrt(a);
+      abs_sigma <= kSmallDeviationLimit[static_cast<std::size_t>(level - 1)] / sqrt_a;
   // Outside its range the expansion is not meaningful; report it as the
   // error value rather than return an unchecked figure. The caller never
   // comes here with |sigma| > 0.4 or a NaN.
@@ -178,7 +179,7 @@ Probabilities uniform_expansion(double a, double lambda, double sigma, double ps
   }
 
   const double s = correction_sum(sum_shape(level, small_deviation, abs_sigma), eta, w);
-  const double u = (s * kInvSqrtTwoPi) / std::sqrt(a);
+  const double u = (s * kInvSqrtTwoPi) / sqrt_a;
   if (lambda < 1.0) {
     const double p = e * (b - u);
     return {p, complement(p)};
