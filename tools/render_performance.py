@@ -401,9 +401,12 @@ bracketed zero finder to a relative tolerance of 1e-8). Of the values it
 requests, the driver answers a point asked for again from the values it has
 kept (the zero finder starts from both ends of the step search's bracket),
 and a point deep in a tail by a Chernoff bound that fixes the value to the
-last bit; the rest are mixture evaluations. The counts come from replaying
-each search with the driver's own pieces, checked to land on the very value
-cdfchn_ returns; means per inversion over the grid.
+last bit; the rest are mixture evaluations. In the searches for x and df
+the noncentrality stays fixed, and the driver computes the Poisson weight at
+the mixture's centre once per search instead of once per evaluation. The
+counts come from replaying each search with the driver's own pieces, checked
+to land on the very value cdfchn_ returns; means per inversion over the
+grid.
 
 {search_table(meds, costs)}
 
