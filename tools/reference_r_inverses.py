@@ -30,6 +30,7 @@ from mpmath import mp, mpf
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_r_log_tails as log_tails  # noqa: E402
 import reference_r_tails as tails  # noqa: E402
+from mp_illinois import illinois_root  # noqa: E402
 
 mp.dps = 40
 tails.mp.dps = 40
@@ -62,39 +63,13 @@ def bracket(f, t, lo, hi, rising):
 def solve(f, t, lo, hi):
     """The root of log f(v) = log t on [lo, hi], in u = log v: bisection to a
     width of 1e-3 in u, then regula falsi with the Illinois modification to a
-    relative width of 1e-30."""
+    width of 1e-30 in u."""
     lt = mpmath.log(t)
-    g = lambda u: mpmath.log(f(mpmath.exp(u))) - lt
-    a, b = mpmath.log(lo), mpmath.log(hi)
-    ga, gb = g(a), g(b)
-    if ga * gb > 0:
-        raise ValueError("no bracket")
-    while b - a > mpf("1e-3"):
-        m = (a + b) / 2
-        gm = g(m)
-        if (gm < 0) == (ga < 0):
-            a, ga = m, gm
-        else:
-            b, gb = m, gm
-    side = 0
-    for _ in range(300):
-        u = (a * gb - b * ga) / (gb - ga)
-        gu = g(u)
-        if gu == 0:
-            return mpmath.exp(u)
-        if (gu < 0) == (ga < 0):
-            a, ga = u, gu
-            if side == -1:
-                gb /= 2
-            side = -1
-        else:
-            b, gb = u, gu
-            if side == 1:
-                ga /= 2
-            side = 1
-        if b - a < mpf("1e-30"):
-            return mpmath.exp(u)
-    raise ValueError("no convergence")
+    u = illinois_root(lambda u: mpmath.log(f(mpmath.exp(u))) - lt,
+                      mpmath.log(lo), mpmath.log(hi),
+                      lambda a, b: b - a > mpf("1e-3"),
+                      lambda a, b, u: b - a < mpf("1e-30"), 300)
+    return mpmath.exp(u)
 
 
 def row(kind, upper, target, x, df, ncp, want, cond, log_p=0):

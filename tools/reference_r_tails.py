@@ -34,6 +34,8 @@ import sys
 import mpmath
 from mpmath import mp, mpf
 
+from mp_illinois import illinois_root
+
 mp.dps = 60
 
 
@@ -75,39 +77,11 @@ def lower_tail(x, df, ncp):
 def solve_log(f, target, lo, hi):
     """The root of log f(v) = log target for f monotone on [lo, hi]:
     bisection to a relative width of 1e-3, then regula falsi with the
-    Illinois modification (which keeps the bracket and converges
-    superlinearly) to a relative width of 1e-35."""
+    Illinois modification to a relative width of 1e-35."""
     lt = mpmath.log(target)
-    g = lambda v: mpmath.log(f(v)) - lt
-    glo, ghi = g(lo), g(hi)
-    if glo * ghi > 0:
-        raise ValueError("no bracket")
-    while hi - lo > mpf("1e-3") * abs(hi):
-        mid = (lo + hi) / 2
-        gm = g(mid)
-        if (gm < 0) == (glo < 0):
-            lo, glo = mid, gm
-        else:
-            hi, ghi = mid, gm
-    side = 0
-    for _ in range(200):
-        v = (lo * ghi - hi * glo) / (ghi - glo)
-        gv = g(v)
-        if gv == 0:
-            return v
-        if (gv < 0) == (glo < 0):
-            lo, glo = v, gv
-            if side == -1:
-                ghi /= 2
-            side = -1
-        else:
-            hi, ghi = v, gv
-            if side == 1:
-                glo /= 2
-            side = 1
-        if hi - lo < mpf("1e-35") * abs(v):
-            return v
-    raise ValueError("no convergence")
+    return illinois_root(lambda v: mpmath.log(f(v)) - lt, lo, hi,
+                         lambda lo, hi: hi - lo > mpf("1e-3") * abs(hi),
+                         lambda lo, hi, v: hi - lo < mpf("1e-35") * abs(v), 200)
 
 
 def widen_up(f, target, start):
