@@ -47,12 +47,13 @@ inline TwoDouble two_product(double a, double b) noexcept {
   return {p, e};
 }
 
-// ln v for a positive finite v (subnormals included) as k ln 2 + ln f, with
-// v = f 2^k, 1/sqrt 2 < f <= sqrt 2 (read from the bits): the high part
-// k kLn2High is exact and the low part k kLn2Low + ln f is within about
-// 1e-16 of the rest (|ln f| <= 0.35), so the pair is ln v to about 1e-16
-// absolute, however large |ln v|.
-inline TwoDouble split_log(double v) noexcept {
+// v = f 2^k for a positive finite v (subnormals included), with 1/sqrt 2 <
+// f <= sqrt 2, read from the bits: f is exact.
+struct BinaryReduction {
+  int k;
+  double f;
+};
+inline BinaryReduction reduce_binary(double v) noexcept {
   constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 52) - 1;
   constexpr std::uint64_t kExponentOfOne = std::uint64_t{1023} << 52;
   constexpr std::uint64_t kExponentOfHalf = std::uint64_t{1022} << 52;
@@ -75,9 +76,23 @@ inline TwoDouble split_log(double v) noexcept {
   }
   double f = 0.0;
   std::memcpy(&f, &fraction, sizeof f);
-  const double kd = static_cast<double>(k);
-  return {kd * kLn2High, kd * kLn2Low + std::log(f)};
+  return {k, f};
 }
+
+// ln v for a positive finite v (subnormals included) as k ln 2 + ln f
+// (reduce_binary): the high part k kLn2High is exact and the low part
+// k kLn2Low + ln f is within about 1e-16 of the rest (|ln f| <= 0.35), so the
+// pair is ln v to about 1e-16 absolute, however large |ln v|.
+inline TwoDouble split_log(double v) noexcept {
+  const BinaryReduction r = reduce_binary(v);
+  const double kd = static_cast<double>(r.k);
+  return {kd * kLn2High, kd * kLn2Low + std::log(r.f)};
+}
+
+// exp(e.high + e.low) for a normalised pair, as exp(high) (1 + low): low is
+// at most half a unit of high, so the result carries only the rounding of
+// the platform's exponential.
+inline double exp_of(TwoDouble e) noexcept { return std::exp(e.high) * (1.0 + e.low); }
 
 }  // namespace dravic
 

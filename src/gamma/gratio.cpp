@@ -31,7 +31,18 @@
 // underflowing front factor, and a large shape with a psi >= 708.396 (psi =
 // rlog(x/a)), where both ratios' smaller member lies below the smallest
 // normal double. Near the transition (|1 - x/a| <= 0.18) psi is taken from
-// the exact difference x - a, as rlog1((x - a)/a). Positive arguments whose product underflows are
+// the exact difference x - a, as rlog1((x - a)/a).
+//
+// Deep tails. Wherever the exponent of a result exceeds 32 in size (a psi
+// for the large shape, a ln x - x for the front factors), each of its
+// roundings would cost a relative error of its size times 1.1e-16 (1e-13 at
+// a tail of 1e-300), so there it is carried in two doubles: a psi as
+// a rlog1((x - a)/a) from the exact difference for a/2 <= x <= 2a, as
+// (x - a) - a ln(x/a) with the logarithms in two doubles further out, and
+// a ln x with ln x in two doubles (special/residuals.cpp). What remains is
+// the rounding of the methods themselves, a few units of 1e-16 of the
+// result whatever its size. Below 32 the plain forms serve unchanged.
+// Positive arguments whose product underflows are
 // computed like any others (the pair would often be wrong there). NaN in a
 // or x gives NaN for both; x = +inf with a > 0 finite gives (1, 0); a = +inf
 // with x finite gives (0, 1), the limit of P(a, x) as a grows; a = x = +inf
@@ -46,6 +57,7 @@
 #include "base/checked_int.h"
 #include "base/constants.h"
 #include "base/machine.h"
+#include "base/two_double.h"
 #include "gamma/gratio_series.h"
 #include "gamma/uniform_expansion.h"
 #include "special/erf.h"
@@ -73,6 +85,8 @@ constexpr double kUnderflowExponent = 708.396;
 constexpr double kMaxUniformDeviation = 0.4;
 // Within this of 1, x/a takes psi from the exact difference x - a.
 constexpr double kNearTransition = 0.18;
+// Exponents beyond this in size are carried in two doubles.
+constexpr double kPreciseExponentFrom = 32.0;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -164,6 +178,27 @@ Probabilities from_front_factor(double a, double x, double front, double tau, do
   return asymptotic_series_q(a, x, front, tau);
 }
 
+// a psi = (x - a) - a ln(x/a) in two doubles, for a psi beyond
+// kPreciseExponentFrom.
+TwoDouble precise_shape_exponent(double a, double x) noexcept {
+  if (x >= 0.5 * a && x <= 2.0 * a) return scaled_rlog1(a, x);
+  const TwoDouble product = scaled_log_ratio(a, x);
+  const TwoDouble gap = two_sum(x, -a);
+  const TwoDouble difference = two_sum(gap.high, -product.high);
+  return two_sum(difference.high, difference.low + (gap.low - product.low));
+}
+
+// exp(a ln x - x) for 1 <= a < A: in two doubles where its parts exceed
+// kPreciseExponentFrom.
+double power_exponential(double a, double x) noexcept {
+  const double ln_x = std::log(x);
+  if (!(a * std::fabs(ln_x) + x > kPreciseExponentFrom)) return std::exp(a * ln_x - x);
+  const TwoDouble precise = precise_log(x);
+  const TwoDouble product = two_product(a, precise.high);
+  const TwoDouble sum = two_sum(product.high, -x);
+  return exp_of(two_sum(sum.high, sum.low + (product.low + a * precise.low)));
+}
+
 // a >= A. Near the transition the uniform expansion; elsewhere the front
 // factor through Stirling's series for ln Gamma(a) with four correction terms.
 Probabilities large_shape(double a, double x, double tau, double eps, int level,
@@ -182,12 +217,22 @@ Probabilities large_shape(double a, double x, double tau, double eps, int level,
     if (abs_sigma <= 2.0 * eps) return Probabilities::error();
     return saturated(a, x);
   }
+  const double plain_mu = a * psi;
+  const bool precise = plain_mu > kPreciseExponentFrom;
+  const TwoDouble mu = precise ? precise_shape_exponent(a, x) : TwoDouble{plain_mu, 0.0};
   if (abs_sigma <= kMaxUniformDeviation) {
-    return uniform_expansion(a, lambda, sigma, psi, eps, level);
+    return uniform_expansion(a, lambda, sigma, psi, mu, eps, level);
   }
   const double v = (1.0 / a) * (1.0 / a);
-  const double theta = (((0.75 * v - 1.0) * v + 3.5) * v - 105.0) / (1260.0 * a) - a * psi;
-  const double front = kInvSqrtTwoPi * std::sqrt(a) * std::exp(theta);
+  const double correction = (((0.75 * v - 1.0) * v + 3.5) * v - 105.0) / (1260.0 * a);
+  double exponential = 0.0;
+  if (precise) {
+    const TwoDouble theta = two_sum(correction, -mu.high);
+    exponential = exp_of(two_sum(theta.high, theta.low - mu.low));
+  } else {
+    exponential = std::exp(correction - plain_mu);
+  }
+  const double front = kInvSqrtTwoPi * std::sqrt(a) * exponential;
   return from_front_factor(a, x, front, tau, eps, kLargeArgumentLimit[k]);
 }
 
@@ -228,7 +273,10 @@ inline Probabilities region_map(double a, double x, int acc_ind) noexcept {
     // Exact comparison intended: the half-shape formula serves a = 1/2 only.
     if (a == 0.5) return half_shape(x);
     if (x < kSmallXLimit) return small_x_series(a, x, tau);
-    const double u = a * std::exp(a * std::log(x) - x);
+    // Beyond x = 32 the rounding of the exponent's sum is kept.
+    const double a_ln_x = a * std::log(x);
+    const double u =
+        x > kPreciseExponentFrom ? a * exp_of(two_sum(a_ln_x, -x)) : a * std::exp(a_ln_x - x);
     // Exact comparison intended: an underflowed front factor.
     if (u == 0.0) return {1.0, 0.0};
     const double front = u * (1.0 + gam1(a));
@@ -236,7 +284,7 @@ inline Probabilities region_map(double a, double x, int acc_ind) noexcept {
   }
   if (a >= large_shape_limit) return large_shape(a, x, tau, eps, level, k);
   if (a > x || x >= large_argument) {
-    const double front = std::exp(a * std::log(x) - x) / gamma(a);
+    const double front = power_exponential(a, x) / gamma(a);
     return from_front_factor(a, x, front, tau, eps, large_argument);
   }
   // Here 1 <= a <= x < X and a < A, so 2a is well inside 32 bits; the checked
@@ -245,7 +293,7 @@ inline Probabilities region_map(double a, double x, int acc_ind) noexcept {
   // Exact comparison intended: 2a is an integer exactly when it survives the
   // truncation unchanged.
   if (n2 && static_cast<double>(*n2) == 2.0 * a) return finite_sum(a, x, *n2);
-  const double front = std::exp(a * std::log(x) - x) / gamma(a);
+  const double front = power_exponential(a, x) / gamma(a);
   return from_front_factor(a, x, front, tau, eps, large_argument);
 }
 

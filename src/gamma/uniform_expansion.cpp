@@ -9,7 +9,8 @@
 //   lambda >= 1: Q = E (B + U),   P = 1 - Q
 //
 // where E B is the error-function term, erfc(sqrt(mu)) / 2 written as
-// exp(-mu) times its scaled form, and U = S / sqrt(2 pi a) carries the
+// exp(-mu) times its scaled form (mu given in two doubles, so a deep tail's
+// exponent carries no rounding of its size), and U = S / sqrt(2 pi a) carries the
 // correction sum S = R(0) + w R(1) + w^2 R(2) + ..., w = 1/a, each R(j) a
 // polynomial in eta. Both sums are evaluated by Horner's rule.
 //
@@ -37,6 +38,7 @@
 
 #include "base/constants.h"
 #include "base/horner.h"
+#include "base/two_double.h"
 #include "special/erf.h"
 
 namespace dravic {
@@ -148,8 +150,8 @@ double correction_sum(const SumShape& shape, double eta, double w) noexcept {
 
 }  // namespace
 
-Probabilities uniform_expansion(double a, double lambda, double sigma, double psi, double eps,
-                                int level) noexcept {
+Probabilities uniform_expansion(double a, double lambda, double sigma, double psi, TwoDouble mu,
+                                double eps, int level) noexcept {
   if (level < 1 || level > 3) level = 3;
   const double abs_sigma = std::fabs(sigma);
   const double sqrt_a = std::sqrt(a);
@@ -160,7 +162,6 @@ Probabilities uniform_expansion(double a, double lambda, double sigma, double ps
   // comes here with |sigma| > 0.4 or a NaN.
   if (!(abs_sigma <= kMaxDeviation)) return Probabilities::error();
 
-  const double mu = a * psi;
   const double w = 1.0 / a;
   double eta = std::sqrt(psi + psi);
   if (lambda < 1.0) eta = -eta;
@@ -170,12 +171,12 @@ Probabilities uniform_expansion(double a, double lambda, double sigma, double ps
   double b = 0.0;
   if (small_deviation) {
     if (too_large) return Probabilities::error();
-    e = complement(mu);
-    b = (0.5 - std::sqrt(mu) * ((0.5 - mu / 3.0) + 0.5) / kSqrtPi) / e;
+    e = complement(mu.high);
+    b = (0.5 - std::sqrt(mu.high) * ((0.5 - mu.high / 3.0) + 0.5) / kSqrtPi) / e;
   } else {
     if (abs_sigma <= 2.0 * eps && too_large) return Probabilities::error();
-    e = std::exp(-mu);
-    b = 0.5 * erfc1(1, std::sqrt(mu));
+    e = exp_of({-mu.high, -mu.low});
+    b = 0.5 * erfc1(1, std::sqrt(mu.high));
   }
 
   const double s = correction_sum(sum_shape(level, small_deviation, abs_sigma), eta, w);

@@ -18,23 +18,21 @@
 //   ln t_d = -d rlog1((y - d)/d)      - 0.5 ln(2 pi d) - delta(d),
 //
 // rlog1(u) = u - ln(1 + u) computed from u itself. lambda - m is exact
-// (m <= lambda < m + 1), and so is y - d where d/2 <= y <= 2d; so both
-// exponents come out with an error of a few units of 1e-16 of their own
-// size, not of their parts'. Further from the transition, where y < d/2 or
-// y > 2d, the term's exponent is d ln(y/d) + (d - y) - 0.5 ln(2 pi d) -
-// delta(d), with ln(y/d) taken as k ln 2 + ln f_y - ln f_d from the binary
-// exponents and fractions of y and d and the large products held in two
-// doubles (base/two_double.h): an absolute error near 1e-16 d, where the
-// plain form would lose 1.1e-16 (d |ln y| + ln Gamma(d + 1)) (at x = 8.5e-272,
-// 2.7e-12 of the lower tail). For n below 12, where the parts are small, the
+// (m <= lambda < m + 1), so the weight's exponent comes out with an error of
+// a few units of 1e-16 of its own size (at most 1/(2m)), not of its parts'.
+// y - d is exact where d/2 <= y <= 2d, and there d rlog1((y - d)/d) is
+// carried in two doubles (scaled_rlog1), so the term's exponent, which
+// reaches -1e3 in deep tails, keeps about 1e-16 (|u|/6 + 2^-20) of its size.
+// Further from the transition, where y < d/2 or y > 2d, the term's exponent
+// is d ln(y/d) + (d - y) - 0.5 ln(2 pi d) - delta(d), with d ln(y/d) from
+// the logarithms of y and d in two doubles (scaled_log_ratio, from their
+// binary exponents and fractions): an absolute error near 1e-18 d,
+// where the plain form would lose 1.1e-16 (d |ln y| + ln Gamma(d + 1)) (at
+// x = 8.5e-272, 2.7e-12 of the lower tail). For n below 12, where the parts are small, the
 // plain forms serve, with m! exact, d ln y in two doubles and ln Gamma(d + 1)
 // as -log1p(gam1(d)) for d <= 1.5, so a tiny shape does not round to
 // ln Gamma(1).
-//
-// exp_of takes exp(high) (1 + low): the pair is normalised, so low is at
-// most half a unit of high, and the result carries only the rounding of the
-// platform's exponential.
-#include "noncentral/centre_exponents.h"
+//#include "noncentral/centre_exponents.h"
 
 #include <cmath>
 #include <cstdint>
@@ -93,21 +91,12 @@ TwoDouble log_gamma_term(double d, double y) noexcept {
   }
   const TwoDouble tail = stirling_tail(d);
   if (y >= 0.5 * d && y <= 2.0 * d) {
-    const double rho = rlog1((y - d) / d);  // y - d exact here
-    const TwoDouble product = two_product(d, rho);
-    return gather(-product.high, -tail.high, 0.0, -product.low - tail.low);
+    const TwoDouble deviation = scaled_rlog1(d, y);
+    return gather(-deviation.high, -tail.high, 0.0, -deviation.low - tail.low);
   }
-  // ln(y/d) = k ln 2 + (k kLn2Low + ln f_y - ln f_d).
-  const TwoDouble ln_y = split_log(y);
-  const TwoDouble ln_d = split_log(d);
-  const double k_high = ln_y.high - ln_d.high;  // exact: both multiples of kLn2High
-  const double rest = ln_y.low - ln_d.low;
-  const TwoDouble product = two_product(d, k_high);
+  const TwoDouble product = scaled_log_ratio(d, y);
   const TwoDouble gap = two_sum(d, -y);
-  return gather(product.high, gap.high, -tail.high,
-                (product.low + d * rest) + (gap.low - tail.low));
+  return gather(product.high, gap.high, -tail.high, product.low + (gap.low - tail.low));
 }
-
-double exp_of(TwoDouble e) noexcept { return std::exp(e.high) * (1.0 + e.low); }
 
 }  // namespace dravic

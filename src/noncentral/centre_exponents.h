@@ -18,9 +18,6 @@ TwoDouble log_poisson_weight(double lambda, std::int64_t m) noexcept;
 // pair high + low.
 TwoDouble log_gamma_term(double d, double y) noexcept;
 
-// exp(e.high + e.low) for a normalised pair.
-double exp_of(TwoDouble e) noexcept;
-
 }  // namespace dravic
 
 #endif

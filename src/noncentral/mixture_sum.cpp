@@ -51,6 +51,23 @@
 // differently from those of (t a) / y, so results differ from that order in
 // the last bits only.
 //
+// The shapes' rounding. a_j = df/2 + j is a double only where df/2 has no
+// bits below the unit of a_j; otherwise a_j is rounded, and by the same
+// amount e for every j of a binade (the bits of df/2 that j's magnitude
+// pushes out do not change with j). Each step's ratio would then carry the
+// same relative error e / a_j, a bias that adds up over the steps instead of
+// averaging out: 1.1e-12 of a deep tail at nonc = 8e5, 16,000 steps from the
+// centre to its largest contributions. The bias of one step is below half a
+// unit of the ratio, so the ratio itself cannot be corrected; instead e is
+// taken exactly for each step (Knuth's sum), and after each group the term
+// is corrected for the group's sum, t -+ t (e_1 + ... + e_16) / a (minus
+// stepping up, where the ratios y / a came out too large for e > 0, plus
+// stepping down), a with the middle index of the group. That subtraction
+// rounds afresh on a varying value, so no bias is left; within a group the
+// term is off by at most 16 units of 1.1e-16, which does not add up. Where
+// e is 0 (df an even or odd integer, or df/2 exact at the scale of j) the
+// correction is 0 and the results are those of the plain recurrences.
+//
 // Scaling. When the centre lies deep in a tail its term and probability are
 // held times 2^scale. Powers of two scale exactly, so the recurrences run
 // unchanged on the scaled values; each contribution is unscaled as it is
@@ -131,16 +148,22 @@ bool plain_remainder_negligible(double contribution, double previous, double sum
 // division as the scalar form.
 using Ratios = std::array<double, kGroup>;
 
+// `shape` receives the rounded a_j; the sum of their rounding errors (a_j
+// exactly is a_j rounded plus its error) is returned.
 template <bool kBackward>
-inline void group_ratios(double jd, double half_df, double y, double lambda, Ratios& weight_ratio,
-                         Ratios& term_ratio, Ratios& shape) noexcept {
+inline double group_ratios(double jd, double half_df, double y, double lambda, Ratios& weight_ratio,
+                           Ratios& term_ratio, Ratios& shape) noexcept {
 #if defined(__GNUC__) && (defined(__SSE2__) || defined(__ARM_NEON))
   using Pair = double __attribute__((vector_size(16)));
+  Pair errors = {0.0, 0.0};
   for (std::size_t half = 0; half < kGroup / 2; ++half) {
     const double first = static_cast<double>(2 * half);
     const Pair offset = {first, first + 1.0};
     const Pair j = kBackward ? jd - offset : jd + (offset + 1.0);
     const Pair a = half_df + j;
+    const Pair back = a - half_df;
+    const Pair e = (half_df - (a - back)) + (j - back);
+    errors = errors + e;
     const Pair wr = kBackward ? j / lambda : lambda / j;
     const Pair tr = kBackward ? a / y : y / a;
     weight_ratio[2 * half] = wr[0];
@@ -150,15 +173,21 @@ inline void group_ratios(double jd, double half_df, double y, double lambda, Rat
     shape[2 * half] = a[0];
     shape[2 * half + 1] = a[1];
   }
+  return errors[0] + errors[1];
 #else
+  double errors = 0.0;
   for (std::size_t i = 0; i < kGroup; ++i) {
     const double offset = static_cast<double>(i);
     const double j = kBackward ? jd - offset : jd + (offset + 1.0);
     const double a = half_df + j;
+    const double back = a - half_df;
+    const double e = (half_df - (a - back)) + (j - back);
+    errors = errors + e;
     weight_ratio[i] = kBackward ? j / lambda : lambda / j;
     term_ratio[i] = kBackward ? a / y : y / a;
     shape[i] = a;
   }
+  return errors;
 #endif
 }
 
@@ -289,7 +318,8 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     Ratios weight_ratio{};
     Ratios term_ratio{};
     Ratios shape{};
-    group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio, shape);
+    const double shape_errors =
+        group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio, shape);
     const std::int64_t steps = std::min(static_cast<std::int64_t>(kGroup), n - k);
     for (std::int64_t i = 0; i < steps; ++i) {
       const auto at = static_cast<std::size_t>(i);
@@ -335,6 +365,12 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
         exhausted = kExhausted * centre_value;
         scale = Scale(scale.scale - shift);
       }
+    }
+    // The shapes' rounding over the group (see the header); exact
+    // comparison intended: no correction where every a_j was exact.
+    if (shape_errors != 0.0) {
+      const double drift = term * (shape_errors / shape[kGroup / 2]);
+      term = kBackward ? term + drift : term - drift;
     }
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);

@@ -35,13 +35,34 @@
 //                        would cancel by up to a factor 11.
 //   otherwise            u - log1p(u), which cancels by at most a factor 3.3.
 //   u = -1 gives +inf, u < -1 NaN, +inf gives +inf, NaN gives NaN.
+//
+// Two forms in two doubles, for the exponents of deep tails: there an
+// exponent of several hundred carried in one double, with an error of a few
+// units of 1.1e-16 of its size, becomes a relative error of 1e-13 in the tail.
+// scaled_rlog1(d, y) = d rlog1((y - d)/d), for d > 0 and d/2 <= y <= 2d.
+//   D = y - d is exact there, and with r = D/(y + d) carried in two doubles
+//   d rlog1 = D r - 2 d r^3 (1/3 + r^2/5 + ...), |r| <= 1/3: the product D r
+//   in two doubles, the cubic part (at most a sixth of the result, and
+//   |u|/6 of it for small u) in one, 18 terms of the series (1/9^18 < 1e-17).
+//   Relative error about 1e-16 (|u|/6 + 2^-20), where forming u = D/d first
+//   would already cost 2.2e-16.
+// precise_log(v) = ln v for a positive finite v. With v = f 2^k, 1/sqrt 2 <
+//   f <= sqrt 2 read from the bits, ln f = 2r + 2r^3 (1/3 + r^2/5 + ...),
+//   r = (f - 1)/(f + 1) in two doubles (|r| <= 0.1716, f - 1 exact), the cubic
+//   part (below 0.0034) in one, 12 terms of the series; k ln 2 in two parts.
+//   Absolute error about 1e-18, where a plain logarithm leaves 1.1e-16 |ln v|.
+// scaled_log_ratio(d, y) = d ln(y/d) from the two logarithms in two doubles:
+//   an absolute error about 2e-18 d (below 1e-14 for the d < 2400 that
+//   exponents above -700 allow at y/d outside [1/2, 2]).
 #include "special/residuals.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 
+#include "base/constants.h"
 #include "base/horner.h"
+#include "base/two_double.h"
 
 namespace dravic {
 namespace {
@@ -80,6 +101,21 @@ constexpr std::array<double, 18> kOddReciprocals = {
     0.02857142857142857,  0.02702702702702703};
 // clang-format on
 constexpr double kSeriesTolerance = 1e-17;
+// Terms of the same series in the two-double forms: r^2 <= 1/9 and r^2 <=
+// 0.0295 (f in [1/sqrt 2, sqrt 2]).
+constexpr std::size_t kScaledSeriesTerms = 18;
+constexpr std::size_t kLogSeriesTerms = 12;
+static_assert(kScaledSeriesTerms <= kOddReciprocals.size() &&
+                  kLogSeriesTerms <= kOddReciprocals.size(),
+              "the series uses more terms than its table holds");
+
+// n / s in two doubles, for s given in two (s.high, s.low) and n exact.
+TwoDouble quotient(double n, TwoDouble s) noexcept {
+  const double high = n / s.high;
+  const TwoDouble back = two_product(high, s.high);
+  const double remainder = ((n - back.high) - back.low) - high * s.low;
+  return {high, remainder / s.high};
+}
 
 }  // namespace
 
@@ -146,6 +182,38 @@ double rlog1(double u) noexcept {
     power = power * t2;
   }
   return r * (u - 2.0 * t * sum);
+}
+
+TwoDouble scaled_rlog1(double d, double y) noexcept {
+  const double gap = y - d;  // exact: d/2 <= y <= 2d
+  const TwoDouble r = quotient(gap, two_sum(y, d));
+  const double t = r.high * r.high;
+  const double cubic =
+      2.0 * d * (r.high * t) * horner_ascending(kOddReciprocals.data(), kScaledSeriesTerms, t);
+  const TwoDouble product = two_product(gap, r.high);
+  return two_sum(product.high, (product.low + gap * r.low) - cubic);
+}
+
+TwoDouble scaled_log_ratio(double d, double y) noexcept {
+  const TwoDouble ln_y = precise_log(y);
+  const TwoDouble ln_d = precise_log(d);
+  const TwoDouble high = two_sum(ln_y.high, -ln_d.high);
+  const TwoDouble ln_ratio = two_sum(high.high, high.low + (ln_y.low - ln_d.low));
+  const TwoDouble product = two_product(d, ln_ratio.high);
+  return two_sum(product.high, product.low + d * ln_ratio.low);
+}
+
+TwoDouble precise_log(double v) noexcept {
+  const BinaryReduction reduced = reduce_binary(v);
+  const double k = static_cast<double>(reduced.k);
+  const double f_minus_one = reduced.f - 1.0;  // exact: f in [1/sqrt 2, sqrt 2]
+  const TwoDouble r = quotient(f_minus_one, two_sum(reduced.f, 1.0));
+  const double t = r.high * r.high;
+  const double cubic =
+      2.0 * (r.high * t) * horner_ascending(kOddReciprocals.data(), kLogSeriesTerms, t);
+  const TwoDouble ln_f = two_sum(2.0 * r.high, 2.0 * r.low + cubic);
+  const TwoDouble sum = two_sum(k * kLn2High, ln_f.high);  // k kLn2High exact
+  return two_sum(sum.high, (sum.low + ln_f.low) + k * kLn2Low);
 }
 
 }  // namespace dravic
