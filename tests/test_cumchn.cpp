@@ -100,9 +100,11 @@ TEST(CumchnSpecialCases, NonPositiveBoundGivesZeroAndOne) {
     }
 }
 
-TEST(CumchnSpecialCases, TinyNoncentralityIsTheCentralDistribution) {
+// nonc <= 0, and the smallest subnormal, whose half rounds to 0: exactly the
+// central distribution. Every larger nonc is summed (the next test).
+TEST(CumchnSpecialCases, ZeroNoncentralityIsTheCentralDistribution) {
   const double points[][2] = {{0.3, 0.5}, {2.0, 2.0}, {17.0, 10.0}, {400.0, 300.0}};
-  const double noncs[] = {0.0, 1e-10, -0.0, -2.0};
+  const double noncs[] = {0.0, -0.0, -2.0, 4.9406564584124654e-324};
   for (const auto& xd : points)
     for (double nonc : noncs) {
       const Pair want = cumchi(xd[0], xd[1]);
@@ -114,11 +116,12 @@ TEST(CumchnSpecialCases, TinyNoncentralityIsTheCentralDistribution) {
 
 // Small noncentralities (lambda < 1, where the sum reaches index 0 in one step
 // or starts there) against the mixture summed term by term from the central
-// distribution, over both tails. This also covers nonc = 2e-10, the first
-// value past the central path, and df = 0, whose index-0 component is a point
-// mass at 0.
+// distribution, over both tails. This also covers tiny noncentralities
+// (1e-300, whose lower tail starts at index 0; 1e-12 and 1e-10, which once
+// took the central path and lost about nonc/2 (x/df) of the upper tail) and
+// df = 0, whose index-0 component is a point mass at 0.
 TEST(CumchnSpecialCases, SmallNoncentralityMatchesTheMixtureTermByTerm) {
-  const double noncs[] = {2e-10, 1e-3, 0.5, 1.9};
+  const double noncs[] = {1e-300, 1e-12, 1e-10, 2e-10, 1e-3, 0.5, 1.9};
   const double dfs[] = {0.0, 0.5, 3.0, 40.0};
   const double xs[] = {1e-3, 0.7, 4.0, 30.0, 90.0, 141.0};
   for (double nonc : noncs)

@@ -30,7 +30,7 @@
 // then rounds to 0, so its p is exactly 0 and the difference is -target.
 //
 // All this only on the mixture path and where the mixture's own values are
-// accurate (0 < x <= 1e10, 0 < df <= 1e10, 1e-10 < nonc < 2^32, the
+// accurate (0 < x <= 1e10, 0 < df <= 1e10, 0 < nonc < 2^32, the
 // mixture's own limit: the central ratio it starts from then has a shape
 // below 1e10, where the incomplete gamma ratio is measured to full accuracy,
 // and the rounding of the centre term's exponent stays below 1e-4);

@@ -11,11 +11,13 @@
 // directions (mixture_sum.cpp).
 //
 // Centre. m is the integer part of lambda, raised to 1 where it is 0 for the
-// lower tail. For the upper tail with lambda < 1 the centre stays at index 0,
-// the mode of the weights: from index 1, the step down to index 0 would be a
-// subtraction, Q(df/2, y) = Q(df/2 + 1, y) - t_0, that loses about y/(df/2)
-// of the digits of the largest contribution (1.5e-12 relative at nonc = 1e-3,
-// df = 0.5, x = 140); from index 0 every step is an addition.
+// lower tail (but for lambda below 1e-300, where the weight of index 1 would
+// leave the normal range: there the centre is index 0 and the subtraction of
+// the step up costs at most 1.1e-16 lambda of the sum). For the upper tail with lambda < 1 the
+// centre stays at index 0, the mode of the weights: from index 1, the step down to index 0 would be
+// a subtraction, Q(df/2, y) = Q(df/2 + 1, y) - t_0, that loses about y/(df/2) of the digits of the
+// largest contribution (1.5e-12 relative at nonc = 1e-3, df = 0.5, x = 140); from index 0 every
+// step is an addition.
 //
 // The weight w_m = exp(m ln lambda - lambda - ln Gamma(m + 1)), the
 // pair Pc, Qc at df + 2m from one central chi-square call, and the term
@@ -59,9 +61,13 @@
 // Special cases, in this order:
 //   x, df or nonc NaN               NaN for both
 //   x <= 0                          p = 0, q = 1
-//   nonc <= 1e-10                   the central distribution at df (nonc
-//                                   unused; negative nonc included), NaN for
-//                                   both where that is undefined (df < 0)
+//   nonc <= 0, or nonc / 2          the central distribution at df (nonc
+//   rounding to 0 (below 2^-1073)   unused; negative nonc included), NaN for
+//                                   both where that is undefined (df < 0).
+//                                   Every other nonc is summed: the upper
+//                                   tail moves by about (nonc/2)(x/df) of
+//                                   itself, far beyond the rounding, even for
+//                                   nonc = 1e-10.
 //   nonc >= 2^32 (m beyond 32 bits) NaN for both: not served
 //   df < 0                          NaN for both (the mixture is undefined)
 //   x = +inf                        p = 1, q = 0 (NaN for both if df = +inf)
@@ -109,6 +115,8 @@ constexpr double kTermExponentSlack = 0.1;
 // The scaled centre term lies in (2^-121, 2^-120].
 constexpr std::int32_t kScaledTermExponent = 120;
 constexpr double kPlainExponentExact = 1e12;
+// Below this lambda the lower tail's centre is index 0 (see the header).
+constexpr double kIndexOneCentreFrom = 1e-300;
 // The series of a lower centre probability below the normal range.
 constexpr double kSeriesRatio = 0.5;
 constexpr int kSeriesTerms = 64;
@@ -172,7 +180,7 @@ Probabilities cumulative(double x, double df, double nonc, std::int64_t& terms,
   terms = 0;
   if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) return kUndefined;
   if (x <= 0.0) return {0.0, 1.0};
-  if (nonc <= kCentralBelow) {
+  if (nonc <= kCentralBelow || nonc * 0.5 == 0.0) {  // exact: lambda underflows
     const Probabilities central = cumchi(x, df);
     return central.is_error() ? kUndefined : central;
   }
@@ -188,7 +196,8 @@ Probabilities cumulative(double x, double df, double nonc, std::int64_t& terms,
   // The summed tail (tail_rule.cpp); the centre is at index 0 only for the
   // upper tail with lambda < 1 (see the header).
   const bool lower = sums_lower_tail(x, df, nonc);
-  const std::int64_t m = *integer_part == 0 && lower ? 1 : *integer_part;
+  const std::int64_t m =
+      *integer_part == 0 && lower && lambda >= kIndexOneCentreFrom ? 1 : *integer_part;
   const double md = static_cast<double>(m);
   const double y = x * 0.5;
 

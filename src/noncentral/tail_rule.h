@@ -5,8 +5,9 @@
 
 namespace dravic {
 
-// A noncentrality at or below this is taken as 0: the central distribution.
-inline constexpr double kCentralBelow = 1e-10;
+// A noncentrality at or below this (0, or negative) is the central
+// distribution; every positive one is summed.
+inline constexpr double kCentralBelow = 0.0;
 // Noncentralities from 2^32 on are not served: the centre index nonc / 2
 // would not fit 32 bits.
 inline constexpr double kNoncLimit = 0x1p32;
