@@ -225,6 +225,43 @@ TEST(Cdfchn, RoundTrips) {
   RecordProperty("worst_relative_error", ::testing::PrintToString(worst));
 }
 
+// Quantiles below 1e-42, where the search's absolute tolerance 1e-50 once
+// decided where it stopped (x = 0 or 6.7e-51, status 0, where P is 0 or 0.56).
+// Central rows have closed forms near 0: df = 2 gives x = -2 ln(1 - p), df = 1
+// x = pi p^2 / 2 (P = erf(sqrt(x/2)), erf z = 2z/sqrt(pi) to 1e-120 there);
+// the others are held to P(x) = p, to 1e-12 of x times the slope df/2 of
+// ln P in ln x. Where P exceeds p at the smallest positive double (df =
+// 0.001, p = 1/2: the solution is near 1e-602) no double solves it: status 1.
+TEST(Cdfchn, TinyQuantilesAreSolutions) {
+  struct Row {
+    double df, nonc, p, closed_form;  // closed_form 0: none
+  };
+  const double pi = 3.141592653589793;
+  const Row rows[] = {
+      {2.0, 0.0, 1e-60, -2.0 * std::log1p(-1e-60)},
+      {1.0, 0.0, 1e-60, pi * 1e-60 * 1e-60 / 2.0},
+      {0.1, 0.0, 1e-5, 0.0},
+      {0.01, 0.0, 0.5, 0.0},
+      {2.0, 3.0, 1e-70, 0.0},
+      {0.02, 5.0, 1e-3, 0.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "df " << r.df << " nonc " << r.nonc << " p " << r.p);
+    const Call c = call(2, r.p, 0.0, r.df, r.nonc);
+    ASSERT_EQ(c.status, 0);
+    ASSERT_GT(c.x, 0.0);
+    if (r.closed_form != 0.0) {
+      EXPECT_LE(relative_error(c.x, r.closed_form), 1e-12);
+    }
+    const Call at_x = call(1, 0.0, c.x, r.df, r.nonc);
+    EXPECT_LE(relative_error(at_x.p, r.p), 1e-12 * r.df / 2.0 + 1e-13);
+  }
+  const Call none = call(2, 0.5, 0.0, 0.001, 0.0);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.bound, 0.0);
+  EXPECT_EQ(none.x, 4.9406564584124654e-324);
+}
+
 // At large noncentralities the probability is smooth and monotone in df, so
 // the search for df finds the solution that df = 0.0085715505307549303 has
 // (its probability is the target); a rounded centre exponent once made it

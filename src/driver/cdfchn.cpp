@@ -30,6 +30,12 @@
 // the mixture, which is then computed once per search (again only where
 // the centre index moves between the tails, for nonc below 2).
 //
+// A quantile x below 1e-42, where the absolute tolerance rather than the
+// relative one decides when the search stops, is solved afresh in ln x
+// (tiny_quantile.cpp), to 1e-12 of x; where no positive double solves it
+// (P already exceeds p at the smallest one) the result is status 1 with that
+// smallest double in x and bound 0.
+//
 // A search that finds no change of sign ends with status 1 (the solution
 // would lie below the range) or 2 (above it); the sought parameter then
 // holds the last trial value, the upper end of the range.
@@ -64,6 +70,7 @@
 
 #include "driver/search_memo.h"
 #include "driver/tail_bound.h"
+#include "driver/tiny_quantile.h"
 #include "noncentral/cumchn.h"
 #include "noncentral/tail_rule.h"
 #include "solvers/inversion_search.h"
@@ -157,7 +164,16 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
     inversion_search_step(search, zero_finder, status, *sought, fx, at_lower, f_high);
   }
 
-  if (status == 0) return {0, p, 0.0, *sought, 0.0};
+  if (status == 0) {
+    // Below 1e-42 the absolute tolerance placed x, not the probability
+    // (tiny_quantile.cpp): there x is solved afresh.
+    if (which == 2 && *sought < kTinyQuantileBelow) {
+      const TinyQuantile tiny = tiny_quantile(p, df, nonc);
+      if (tiny.status != 0) return {1, p, 0.0, tiny.x, row.bound_at_lower};
+      return {0, p, 0.0, tiny.x, 0.0};
+    }
+    return {0, p, 0.0, *sought, 0.0};
+  }
   // status -1 (the start value 5.0 lies inside every range, so -2 cannot
   // come): no change of sign in the range.
   if (at_lower != 0) return {1, p, 0.0, *sought, row.bound_at_lower};
