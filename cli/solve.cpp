@@ -3,9 +3,9 @@
 // the cumulative allows.
 //
 // The driver solves to a relative tolerance of 1e-8 with an absolute
-// tolerance of 1e-50, so its last digits are noise, and a root far below
-// 1e-50 (the median of a chi-square with df = 0.01 is 7.0e-61) is lost in
-// the absolute tolerance. The refinement works on the residual P(t) - p,
+// tolerance of 1e-50, so its last digits are noise; an x below 1e-42 it
+// solves in ln x to 1e-12 of x (the median of a chi-square with df = 0.01 is
+// 7.0e-61). The refinement works on the residual P(t) - p,
 // formed as (1 - p) - Q(t) for p >= 0.5 so that upper quantiles keep the
 // relative accuracy of the upper tail. It
 //   1. brackets the root around the driver's answer t0: it steps away from
@@ -48,6 +48,8 @@ std::mutex zero_finder_mutex;
 
 constexpr double kDriverRelTol = 1e-8;
 constexpr double kDriverAbsTol = 1e-50;
+constexpr double kDriverTinyBelow = 1e-42;
+constexpr double kDriverTinyRelTol = 1e-12;
 constexpr double kRefineRelTol = 0x1p-50;
 constexpr int kMaxBracketSteps = 64;
 constexpr int kMaxZeroFinderCalls = 2000;
@@ -208,10 +210,22 @@ int digits_right(double t, double err) {
   return static_cast<int>(d);
 }
 
+// The driver's tolerance around its answer t: 1e-8 of t, or the absolute
+// 1e-50 where that is larger; but an x below 1e-42 the driver solves in
+// ln x to 1e-12 of x (and an x of 0 for p > 0 stands for a root below the
+// smallest subnormal).
+double driver_gap(Quantity sought, const Parameters& v, double t) {
+  if (sought == Quantity::x && t < kDriverTinyBelow) {
+    if (t > 0) return 2 * kDriverTinyRelTol * t;
+    return v.p > 0 ? std::numeric_limits<double>::denorm_min() : 0.0;
+  }
+  return 2 * std::fmax(kDriverRelTol * std::fabs(t), kDriverAbsTol);
+}
+
 void refine(Quantity sought, Outcome& o, Precision precision) {
   Parameters& v = o.values;
   double t = parameter(v, sought);
-  double gap = 2 * std::fmax(kDriverRelTol * std::fabs(t), kDriverAbsTol);
+  double gap = driver_gap(sought, v, t);
   const double f0 = residual(sought, v, t);
   if (precision == Precision::full && std::isfinite(f0)) {
     // Exact comparison intended: the driver's answer may be exact.

@@ -230,8 +230,10 @@ TEST(Cdfchn, RoundTrips) {
 // Central rows have closed forms near 0: df = 2 gives x = -2 ln(1 - p), df = 1
 // x = pi p^2 / 2 (P = erf(sqrt(x/2)), erf z = 2z/sqrt(pi) to 1e-120 there);
 // the others are held to P(x) = p, to 1e-12 of x times the slope df/2 of
-// ln P in ln x. Where P exceeds p at the smallest positive double (df =
-// 0.001, p = 1/2: the solution is near 1e-602) no double solves it: status 1.
+// ln P in ln x. A solution below the smallest positive double gives the
+// double nearest it: 0 for df = 0.001, p = 1/2 (the solution is near
+// 1e-602); for df = 1.9 and p at 0.9 and 0.3 of P(2^-1074), 2^-1074 and 0
+// (the solutions are near 0.895 and 0.28 of 2^-1074).
 TEST(Cdfchn, TinyQuantilesAreSolutions) {
   struct Row {
     double df, nonc, p, closed_form;  // closed_form 0: none
@@ -256,10 +258,15 @@ TEST(Cdfchn, TinyQuantilesAreSolutions) {
     const Call at_x = call(1, 0.0, c.x, r.df, r.nonc);
     EXPECT_LE(relative_error(at_x.p, r.p), 1e-12 * r.df / 2.0 + 1e-13);
   }
-  const Call none = call(2, 0.5, 0.0, 0.001, 0.0);
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.bound, 0.0);
-  EXPECT_EQ(none.x, 4.9406564584124654e-324);
+  const Call below = call(2, 0.5, 0.0, 0.001, 0.0);
+  EXPECT_EQ(below.status, 0);
+  EXPECT_EQ(below.x, 0.0);
+  const double tiny = 4.9406564584124654e-324;
+  const double at_tiny = call(1, 0.0, tiny, 1.9, 0.0).p;
+  const Call nearer_tiny = call(2, 0.9 * at_tiny, 0.0, 1.9, 0.0);
+  EXPECT_EQ(nearer_tiny.status, 0);
+  EXPECT_EQ(nearer_tiny.x, tiny);
+  EXPECT_EQ(call(2, 0.3 * at_tiny, 0.0, 1.9, 0.0).x, 0.0);
 }
 
 // At large noncentralities the probability is smooth and monotone in df, so

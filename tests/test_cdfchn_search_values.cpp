@@ -4,7 +4,10 @@
 // it has kept, and neither may ever change a search. Each case
 // replays the search through the exported solvers with one cumchn_ per
 // requested value and expects the very same status and sought value, bit
-// for bit.
+// for bit. The one exception is a quantile below 1e-42, where the protocol's
+// absolute tolerance stops the search at a point that is no solution and
+// the driver solves afresh (test_cdfchn.cpp): there the driver's x must be
+// a solution instead.
 #include <cmath>
 #include <random>
 #include <vector>
@@ -61,6 +64,15 @@ void expect_same_search(int which, double p, double x, double df, double nonc) {
   const Outcome want = replay(which, p, x, df, nonc);
   const Outcome got = driver(which, p, x, df, nonc);
   EXPECT_EQ(got.status, want.status);
+  if (which == 2 && want.status == 0 && want.sought < 1e-42 && p > 0.0) {
+    EXPECT_LE(got.sought, 2e-42);
+    if (got.sought > 0.0) {
+      double cp = 0.0, cq = 0.0;
+      cumchn_(&got.sought, &df, &nonc, &cp, &cq);
+      EXPECT_LE(std::fabs(cp / p - 1.0), 1e-12 * df + 1e-13) << got.sought;
+    }
+    return;
+  }
   // exact comparison intended: the same steps give the same double
   EXPECT_TRUE(got.sought == want.sought || (std::isnan(got.sought) && std::isnan(want.sought)))
       << got.sought << " vs " << want.sought;

@@ -108,7 +108,7 @@ check x_top_quantile     0 'x = 73.473601139354'      ''                        
 check x_digits_cap       0 'x = 5.9915'               ''                                                  '' x --p 0.95 --df 2 --nonc 0 --digits 5
 check x_driver           0 'x = 5.991465'             ''                                                  '' x --p 0.95 --df 2 --nonc 0 --tolerance driver
 check x_tiny_median      0 'x = 7.016667765e-61'      ''                                                  '' x --p 0.5 --df 0.01 --nonc 0
-check x_tiny_driver      1 ''                         'x is not determined: its error bound 2e-50 is not below the value 6.68684e-51' '' x --p 0.5 --df 0.01 --nonc 0 --tolerance driver
+check x_tiny_driver      0 'x = 7.016667765e-61'      ''                                                  '' x --p 0.5 --df 0.01 --nonc 0 --tolerance driver
 check x_tiny_p           0 'x = 3.233407780583e-120'  ''                                                  '' x --p 1e-300 --df 5 --nonc 0
 check x_huge_df_median   0 'x = 1e+20'                ''                                                  '' x --p 0.5 --df 1e20 --nonc 0
 check x_underflow        1 ''                         'x lies below the smallest positive double'         '' x --p 0.3 --df 1e-5 --nonc 0

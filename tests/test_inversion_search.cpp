@@ -99,6 +99,12 @@ const TraceCase kTraces[] = {
      {3, 3, 3}, true, 0, 3, kUntouchedFlag, kUntouchedFlag},
     {"nan_at_lower", 0, 100, 5, [](double x) { return x > 0 ? x - 7.3 : NAN; }, kDriver,
      {0, 100}, true, -1, 100, 1, 0},
+    // f turns NaN above 2.5 (its root 3 lies there): the zero finder loses
+    // its bracket, and the search fails rather than claim x near 2.5, where
+    // f is -0.5 (the flags are not written).
+    {"nan_beyond_the_root", 0, 10, 5,
+     [](double x) { return x <= 2.5 ? x - 3.0 : x < 10.0 ? NAN : 7.0; }, kDriver,
+     {0, 10, 5, 2.5, 2.5}, false, -1, 4.999999962747097, kUntouchedFlag, kUntouchedFlag},
     // Guards: a step that does not move the trial point ends the search at
     // the end it was heading for, with the flags of reaching that end.
     {"zero_first_step_up", 0, 100, 5, [](double x) { return x - 70.0; }, {0, 0, 5, 1e-50, 1e-8},

@@ -194,16 +194,32 @@ TEST(ZeroFinder, UnmeetableTolerancesEndAtNeighbouringDoubles) {
 
 // Ends of the largest magnitudes: a midpoint whose sum overflows is still
 // found, and an infinite end ends the search at once instead of stepping to
-// infinity.
+// infinity: as a failure (no zero is located there, so x_low = inf must not
+// come with status 0), unless the finite end is an exact zero.
 TEST(ZeroFinder, ExtremeEnds) {
   const Outcome large = run(
       1e308, 1.7e308, 0.0, 1e-10, [](double x) { return x - 1.2e308; }, 1000);
   EXPECT_EQ(large.status, 0);
   EXPECT_LE(std::fabs(large.x_low - 1.2e308), 1e-10 * 1.2e308) << large.x_low;
-  const Outcome infinite = run(0.0, INFINITY, 1e-10, 1e-10, [](double x) { return x - 1.0; });
+  const Outcome infinite = run(0.0, INFINITY, 1e-10, 1e-10, [](double x) { return x * x - 2.0; });
   EXPECT_EQ(infinite.points.size(), 2u);
-  EXPECT_EQ(infinite.status, 0);
-  EXPECT_EQ(infinite.x_high, INFINITY);  // the contrapoint is the infinite end
+  EXPECT_EQ(infinite.status, -1);
+  EXPECT_EQ(infinite.at_lower, kUntouchedFlag);
+  const Outcome exact = run(0.0, INFINITY, 1e-10, 1e-10, [](double x) { return x; });
+  EXPECT_EQ(exact.status, 0);
+  EXPECT_EQ(exact.x_low, 0.0);
+  EXPECT_EQ(exact.x_high, INFINITY);  // the contrapoint is the infinite end
+}
+
+// NaN tolerances count as zero: the search runs to two neighbouring doubles
+// around the zero instead of stopping at once at an end (x_low = 3, where
+// x^2 - 2 is 7).
+TEST(ZeroFinder, NaNTolerancesCountAsZero) {
+  const Outcome o = run(
+      0.0, 3.0, NAN, NAN, [](double x) { return x * x - 2.0; }, 10000);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_LE(std::fabs(o.x_low - 1.4142135623730951), 4.5e-16) << o.x_low;
+  EXPECT_LE(ulp_distance(o.x_low, o.x_high), 1u);
 }
 
 // Every search ends, whatever the ends, tolerances and function values: NaN,

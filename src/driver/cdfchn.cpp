@@ -32,9 +32,8 @@
 //
 // A quantile x below 1e-42, where the absolute tolerance rather than the
 // relative one decides when the search stops, is solved afresh in ln x
-// (tiny_quantile.cpp), to 1e-12 of x; where no positive double solves it
-// (P already exceeds p at the smallest one) the result is status 1 with that
-// smallest double in x and bound 0.
+// (tiny_quantile.cpp), to 1e-12 of x; a solution below the smallest positive
+// double gives the double nearest it, 0 or 2^-1074.
 //
 // A search that finds no change of sign ends with status 1 (the solution
 // would lie below the range) or 2 (above it); the sought parameter then
@@ -168,9 +167,7 @@ CdfchnResult cdfchn(int which, double p, double x, double df, double nonc) noexc
     // Below 1e-42 the absolute tolerance placed x, not the probability
     // (tiny_quantile.cpp): there x is solved afresh.
     if (which == 2 && *sought < kTinyQuantileBelow) {
-      const TinyQuantile tiny = tiny_quantile(p, df, nonc);
-      if (tiny.status != 0) return {1, p, 0.0, tiny.x, row.bound_at_lower};
-      return {0, p, 0.0, tiny.x, 0.0};
+      return {0, p, 0.0, tiny_quantile(p, df, nonc), 0.0};
     }
     return {0, p, 0.0, *sought, 0.0};
   }

@@ -12,15 +12,19 @@
 //
 // The bracket is [ln(2^-1074), ln(2e-42)]: the caller has seen P reach p
 // below 2e-42 (the search's sign change), and P at the smallest positive
-// double decides whether a double solves it at all. Where P exceeds p there
-// already (df = 0.001, p = 1/2: the solution is near 1e-602), no double does:
-// status 1, with the smallest positive double as x. An evaluation that is
-// not a number ends the search with the last bracket end (it cannot happen
-// for x this small and df > 0).
+// double 2^-1074 decides whether the solution lies above it. Where P exceeds
+// p there already (df = 0.001, p = 1/2: the solution is near 1e-602; df = 1,
+// p = 2^-1074: near 4e-647) the result is the double nearest the solution,
+// 0 or 2^-1074: at such x, P(X <= x) is e^-lambda (x/2)^(df/2) / Gamma(df/2
+// + 1) to far within a rounding (the other terms add relatively less than
+// x), so the solution is 2^-1074 (p / P(2^-1074))^(2/df), and it rounds to
+// 0 below 2^-1075. An evaluation that is not a number ends the search with
+// the last bracket end (it cannot happen for x this small and df > 0).
 #include "driver/tiny_quantile.h"
 
 #include <cmath>
 
+#include "base/constants.h"
 #include "noncentral/cumchn.h"
 #include "solvers/zero_finder.h"
 
@@ -33,9 +37,14 @@ constexpr double kLogTolerance = 1e-12;
 
 }  // namespace
 
-TinyQuantile tiny_quantile(double p, double df, double nonc) noexcept {
+double tiny_quantile(double p, double df, double nonc) noexcept {
   const auto f = [&](double x) { return noncentral_cumulative(x, df, nonc).p - p; };
-  if (!(f(kSmallestPositive) < 0.0)) return {1, kSmallestPositive};
+  const double at_smallest = noncentral_cumulative(kSmallestPositive, df, nonc).p;
+  if (!(at_smallest < p)) {
+    // ln(solution / 2^-1074), at most 0; below -ln 2 the nearest double is 0.
+    const double log_ratio = (2.0 / df) * std::log(p / at_smallest);
+    return log_ratio < -kLn2 ? 0.0 : kSmallestPositive;
+  }
 
   ZeroFinder finder{};
   start_zero_finder(finder, std::log(kSmallestPositive), std::log(kBracketTop), kLogTolerance, 0.0);
@@ -53,7 +62,7 @@ TinyQuantile tiny_quantile(double p, double df, double nonc) noexcept {
     zero_finder_step(finder, status, u, fu, u_low, u_high, at_lower, f_high);
   }
   const double x = std::exp(u_low);
-  return {0, x > 0.0 ? x : kSmallestPositive};
+  return x > 0.0 ? x : kSmallestPositive;
 }
 
 }  // namespace dravic

@@ -9,15 +9,11 @@ namespace dravic {
 // is governed by its absolute tolerance, and its x is not a solution.
 inline constexpr double kTinyQuantileBelow = 1e-42;
 
-struct TinyQuantile {
-  int status;  // 0: x solves P(X <= x) = p; 1: P exceeds p at every x > 0
-  double x;    // the solution, or (status 1) the smallest positive double
-};
-
-// x in (0, 2e-42] with P(X <= x) = p, for 0 < p < 1, df > 0 and 0 <= nonc
+// x in [0, 2e-42] with P(X <= x) = p, for 0 < p < 1, df > 0 and 0 <= nonc
 // < 2^32 where P(X <= 2e-42) >= p; found in ln x to a relative accuracy of
-// 1e-12 in x.
-TinyQuantile tiny_quantile(double p, double df, double nonc) noexcept;
+// 1e-12 in x. Where the solution lies below the smallest positive double,
+// the double nearest it: 0 or that smallest double.
+double tiny_quantile(double p, double df, double nonc) noexcept;
 
 }  // namespace dravic
 

@@ -16,8 +16,10 @@
 //      without a crossing (status -1).
 //   3. The bracket goes to the zero finder (Bus and Dekker's method; the
 //      record the caller gives), whose requests are passed on to the caller
-//      unchanged until it ends. Its result is the solution; the search never
-//      reports a failure of the zero finder.
+//      unchanged until it ends. Its result is the solution. With function
+//      values that are numbers it cannot fail; where NaN values broke its
+//      bracket the search ends with status -1 and unwritten flags (no
+//      solution is claimed where f is NaN).
 //
 // Guards added to the method, which change no search whose steps are
 // positive, grow (step_mult at least 1) and are large enough to move the
@@ -28,6 +30,10 @@
 //     change the point), and a step_mult below 1 or NaN at the first growth
 //     of the step, end the search with status -1 at that end, with the flags
 //     of a search that reached that end without a crossing;
+//   - a continuing call with a positive status other than 1 while the zero
+//     finder runs ends the search at once with status 0 and the zero
+//     finder's best point so far in x (a caller's way to stop early: the
+//     point is the best found, not a converged solution);
 //   - a continuing call (status > 0) with no search in progress (before the
 //     first start, or after a search has ended) returns status -1 and writes
 //     nothing else; every end of a search leaves the record idle, and a
@@ -98,8 +104,12 @@ void relay(InversionSearch& s, ZeroFinder& zero_finder, int& status, double& x,
     s.resume_point = InversionResume::await_zero_finder;
     return;
   }
+  // The zero finder fails here only when NaN values broke its bracket: then
+  // there is no solution to report, and the search fails too (the flags are
+  // not written).
+  const bool failed = status != 0;
   x = s.zf_low;
-  status = 0;
+  status = failed ? -1 : 0;
   s.resume_point = InversionResume::idle;
 }
 

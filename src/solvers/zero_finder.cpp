@@ -30,12 +30,14 @@
 //     doubles, so tolerances of zero (or below that spacing) end instead of
 //     requesting values forever;
 //   - a tolerance that comes out negative (abs_tol and rel_tol both
-//     negative) is taken as zero, since a move of its magnitude would leave
-//     the bracket;
+//     negative) or NaN is taken as zero, since a move of its magnitude
+//     would leave the bracket and a NaN one would end the search at once,
+//     wherever it stood (status 0 at x_low = 3 for x^2 - 2 on [0, 3]);
 //   - ends of the largest magnitudes whose sum overflows take their
 //     midpoint as contra * 0.5 + best * 0.5, and a bracket with an infinite
-//     end ends the search at once (status from the sign test), since no
-//     step could shrink it;
+//     end ends the search at once, since no step could shrink it: with
+//     status -1 (no zero located; the flags are not written), unless the
+//     finite end is an exact zero;
 //   - a continuing call (status > 0) with no search in progress (before the
 //     first start, or after a search has ended) returns status -1 and writes
 //     nothing else; every end of a search leaves the record idle.
@@ -95,12 +97,15 @@ void exchange_and_step(ZeroFinder& s, int& status, double& x, double& x_low,
     x_low = s.best;
   }
 
-  // Tolerance, from the value now in the caller's x_low.
+  // Tolerance, from the value now in the caller's x_low: the larger of the
+  // two, where a negative one (its magnitude as a move would jump past the
+  // contrapoint) or a NaN one (which would end the search at once, at a
+  // point that need not be near a zero) counts as zero.
   const double t = s.rel_tol * std::fabs(x_low);
-  const double tol = t >= s.abs_tol ? t : s.abs_tol;
-  // A negative tolerance (both settings negative) counts as zero: its
-  // magnitude as a move would jump past the contrapoint.
-  const double accept_tol = tol < 0.0 ? 0.0 : 0.5 * tol;
+  double tol = 0.0;
+  if (t > tol) tol = t;
+  if (s.abs_tol > tol) tol = s.abs_tol;
+  const double accept_tol = 0.5 * tol;
 
   double midpoint = (s.contra + s.best) * 0.5;
   if (std::isinf(midpoint) && std::isfinite(s.contra) && std::isfinite(s.best)) {
@@ -117,7 +122,15 @@ void exchange_and_step(ZeroFinder& s, int& status, double& x, double& x_low,
     x_high = s.contra;
     const bool bracketed =
         (s.f_contra >= 0.0 && s.f_best <= 0.0) || (s.f_contra < 0.0 && s.f_best >= 0.0);
-    status = bracketed ? 0 : -1;
+    if (std::isinf(half_gap)) {
+      // An infinite end locates no zero, unless best is an exact zero
+      // (exact comparison intended), which then goes to x_low.
+      const bool exact_zero = s.f_best == 0.0;
+      if (exact_zero) x_low = s.best;
+      status = exact_zero ? 0 : -1;
+    } else {
+      status = bracketed ? 0 : -1;
+    }
     s.resume_point = ZeroFinderResume::idle;
     return;
   }
