@@ -148,16 +148,26 @@ TEST(CumchnSpecialCases, UnservedInputsGiveNaNForBoth) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const double cases[][3] = {
-      {nan, 2.0, 3.0},  {5.0, nan, 3.0},          {5.0, 2.0, nan},
-      {-1.0, 2.0, nan}, {5.0, 2.0, 4294967296.0},  // nonc = 2^32: the centre index needs 33 bits
-      {5.0, 2.0, inf},  {5.0, -1.0, 3.0},          // df < 0 on the mixture path
-      {5.0, -1.0, 0.0},                            // and on the central path
+      {nan, 2.0, 3.0},
+      {5.0, nan, 3.0},
+      {5.0, 2.0, nan},
+      {-1.0, 2.0, nan},
+      {5.0, 2.0, 4294967296.0},  // nonc = 2^32: the centre index needs 33 bits
+      {5.0, 2.0, inf},
+      {5.0, -1.0, 3.0},                      // df < 0 on the mixture path
+      {5.0, -1.0, 0.0},                      // and on the central path
+      {0.5, -4.9406564584124654e-324, 0.0},  // a df whose half is -0
+      {4.9406564584124654e-324, -1.0, 0.0},  // an x whose half is 0
       {inf, inf, 3.0},
   };
   for (const auto& c : cases) {
     const Pair r = cumchn(c[0], c[1], c[2]);
     EXPECT_TRUE(std::isnan(r.p) && std::isnan(r.q)) << c[0] << " " << c[1] << " " << c[2];
   }
+  // The largest df at the smallest x is no undefined case: p = 0, q = 1.
+  const Pair largest = cumchn(4.9406564584124654e-324, 1.7976931348623157e308, 1.0);
+  EXPECT_EQ(largest.p, 0.0);
+  EXPECT_EQ(largest.q, 1.0);
 }
 
 // x below 2^-1021, where half of x is not a double (and the smallest x

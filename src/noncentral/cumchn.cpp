@@ -60,16 +60,16 @@
 //
 // Special cases, in this order:
 //   x, df or nonc NaN               NaN for both
-//   x <= 0                          p = 0, q = 1
-//   nonc <= 0, or nonc / 2          the central distribution at df (nonc
-//   rounding to 0 (below 2^-1073)   unused; negative nonc included), NaN for
-//                                   both where that is undefined (df < 0).
-//                                   Every other nonc is summed: the upper
-//                                   tail moves by about (nonc/2)(x/df) of
-//                                   itself, far beyond the rounding, even for
-//                                   nonc = 1e-10.
+//   x <= 0                          p = 0, q = 1 (whatever df and nonc)
+//   df < 0                          NaN for both (also -0 < df: -4.9e-324
+//                                   is negative, though half of it is -0)
 //   nonc >= 2^32 (m beyond 32 bits) NaN for both: not served
-//   df < 0                          NaN for both (the mixture is undefined)
+//   nonc <= 0, or nonc / 2          the central distribution at df (nonc
+//   rounding to 0 (below 2^-1073)   unused; negative nonc included). Every
+//                                   other nonc is summed: the upper tail
+//                                   moves by about (nonc/2)(x/df) of itself,
+//                                   far beyond the rounding, even for
+//                                   nonc = 1e-10.
 //   x = +inf                        p = 1, q = 0 (NaN for both if df = +inf)
 //   df = +inf                       p = 0, q = 1
 //   x below 2^-1021 (half of x not exact, or 0 for the smallest x): the
@@ -115,6 +115,8 @@ constexpr double kTermExponentSlack = 0.1;
 // The scaled centre term lies in (2^-121, 2^-120].
 constexpr std::int32_t kScaledTermExponent = 120;
 constexpr double kPlainExponentExact = 1e12;
+// x below 2^-1021: from this df on the lower tail rounds to 0.
+constexpr double kIndex0NegligibleFromDf = 4.0;
 // Below this lambda the lower tail's centre is index 0 (see the header).
 constexpr double kIndexOneCentreFrom = 1e-300;
 // The series of a lower centre probability below the normal range.
@@ -156,6 +158,9 @@ std::int64_t step_limit(double lambda) noexcept {
 // then holds exactly, and q = 1 - e^-lambda keeps its digits for a tiny
 // lambda).
 Probabilities index0_component(double x, double df, double lambda) noexcept {
+  // From df = 4 on, p <= (x/2)^2 / 2 is below 2^-2000: exactly 0 (and the
+  // products below would overflow for the largest df).
+  if (df >= kIndex0NegligibleFromDf) return {0.0, 1.0};
   const double a = df * 0.5;
   const TwoDouble ln_x = split_log(x);
   // ln y = ln x - ln 2; the high parts are multiples of kLn2High.
@@ -180,15 +185,15 @@ Probabilities cumulative(double x, double df, double nonc, std::int64_t& terms,
   terms = 0;
   if (std::isnan(x) || std::isnan(df) || std::isnan(nonc)) return kUndefined;
   if (x <= 0.0) return {0.0, 1.0};
+  if (df < 0.0) return kUndefined;
+  if (!(nonc < kNoncLimit)) return kUndefined;
   if (nonc <= kCentralBelow || nonc * 0.5 == 0.0) {  // exact: lambda underflows
     const Probabilities central = cumchi(x, df);
     return central.is_error() ? kUndefined : central;
   }
-  if (!(nonc < kNoncLimit)) return kUndefined;
   const double lambda = nonc * 0.5;
   const std::optional<std::int32_t> integer_part = truncate_to_int32(lambda);
   if (!integer_part) return kUndefined;  // not reached: lambda < 2^31
-  if (df < 0.0) return kUndefined;
   if (std::isinf(x)) return std::isinf(df) ? kUndefined : Probabilities{1.0, 0.0};
   if (std::isinf(df)) return {0.0, 1.0};
   if (x < kExactHalvingFrom) return index0_component(x, df, lambda);
