@@ -64,42 +64,49 @@ DRAVIC_EXPORT double DRAVIC_CDECL exparg_(const int* lower);
  * Elementary special functions
  * ---------------------------------------------------------------------- */
 
-/* erf(x). Exactly odd; exactly +-1 for |x| >= 5.8; NaN gives NaN. */
+/* erf(x). Exactly odd; exactly +-1 for |x| >= 5.8; NaN gives NaN. Relative
+ * error within 1.5e-15. */
 DRAVIC_EXPORT double DRAVIC_CDECL erf_(const double* x);
 
 /* erfc(x) when *scaled is 0, exp(x*x)*erfc(x) otherwise. Unscaled: exactly 2
  * for x <= -5.6, exactly 0 once erfc(x) would leave the normal range (x*x
  * above 708.389) or x > 100. Scaled: 2*exp(x*x) for x <= -5.6, which is +inf
- * below about -26.64. NaN gives NaN. */
+ * below about -26.64. NaN gives NaN. Relative error within 7.5e-14
+ * unscaled and 8e-14 scaled, growing with x*x (the rounding of that
+ * exponent, about 1.1e-16 x*x) towards the ends of the range. */
 DRAVIC_EXPORT double DRAVIC_CDECL erfc1_(const int* scaled, const double* x);
 
 /* Gamma(a). Returns 0 where it cannot be computed: at 0, -0 and the negative
  * integers, for |a| >= 1000, where the result overflows (a above about
  * 171.62) or underflows in the reflection (a below about -171.62), and where
  * the reciprocal of a tiny product would overflow (|a| near 1e-310). NaN
- * gives NaN; +-inf give 0. */
+ * gives NaN; +-inf give 0. Relative error within 6e-15 for 0 < a < 20; for
+ * a >= 20 and a < 0 it grows with |a| (the rounding of exponents of size
+ * |a ln a|), up to 2e-13 near |a| = 171. */
 DRAVIC_EXPORT double DRAVIC_CDECL gamma_(const double* a);
 
 /* 1/Gamma(a + 1) - 1 for -0.5 <= a <= 1.5, to full relative accuracy near the
- * zeros at 0 and 1. Outside that range the same formulas are evaluated and
- * the result is not accurate. NaN gives NaN. */
+ * zeros at 0 and 1 (relative error within 4e-15). Outside that range the
+ * same formulas are evaluated and the result is not accurate. NaN gives
+ * NaN. */
 DRAVIC_EXPORT double DRAVIC_CDECL gam1_(const double* a);
 
 /* ln Gamma(x) for x > 0, including subnormal x (where it is -ln x to double
  * precision). x == 0 (either sign) returns +inf, x < 0 returns NaN,
- * x == +inf returns +inf, NaN gives NaN. */
+ * x == +inf returns +inf, NaN gives NaN. Relative error within 1e-15, and
+ * absolute error within 6e-15 near the zeros at 1 and 2. */
 DRAVIC_EXPORT double DRAVIC_CDECL alngam_(const double* x);
 
 /* coef[0] + coef[1]*x + ... + coef[n-1]*x^(n-1) by Horner's rule; reads
  * exactly *n doubles. *n < 1 returns 0 and reads nothing. */
 DRAVIC_EXPORT double DRAVIC_CDECL revlpl_(const double* coef, const int* n, const double* x);
 
-/* exp(x) - 1, accurate for x near 0. +inf once exp(x) overflows; tends to -1
- * for large negative x. NaN gives NaN. */
+/* exp(x) - 1, accurate for x near 0 (relative error within 1e-15). +inf once
+ * exp(x) overflows; tends to -1 for large negative x. NaN gives NaN. */
 DRAVIC_EXPORT double DRAVIC_CDECL rexp_(const double* x);
 
-/* x - 1 - ln(x) for x > 0, accurate near x = 1. x == 0 returns +inf, x < 0
- * returns NaN, NaN gives NaN. */
+/* x - 1 - ln(x) for x > 0, accurate near x = 1 (relative error within
+ * 1.5e-15). x == 0 returns +inf, x < 0 returns NaN, NaN gives NaN. */
 DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double* x);
 
 /* ------------------------------------------------------------------------
@@ -107,8 +114,10 @@ DRAVIC_EXPORT double DRAVIC_CDECL rlog_(const double* x);
  * ---------------------------------------------------------------------- */
 
 /* P(a, x) and Q(a, x), the regularised incomplete gamma ratios, for a >= 0
- * and x >= 0. *acc_ind selects the accuracy: 0 about 14 significant digits,
- * 1 about 6, any other value about 3.
+ * and x >= 0. *acc_ind selects the accuracy, as an absolute error of each
+ * ratio: 0 within 5e-14 (about 14 digits of the larger ratio), 1 within
+ * 2e-7, any other value within 6e-5; at level 0 a ratio below 1e-20 is
+ * also within 1e-13 relative (its exponent is carried in two doubles).
  * A NaN in a or x takes precedence over every other rule below.
  * Invalid input (a < 0, x < 0, a = x = 0, and shapes too large for the
  * uniform expansion near x = a, above about 6.65e28) stores exactly 2 in *p
@@ -149,7 +158,15 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const
                                         double* p, double* q);
 
 /* Given three of p, x, df and nonc, computes the fourth; *which says which:
- * 1 p and q, 2 x, 3 df, 4 nonc. Outcome in *status:
+ * 1 p and q (cumchn_), 2 x, 3 df, 4 nonc. The inverses read p only (never
+ * q) and search the lower tail p = P(X <= x) - p = 0 with the library's
+ * solvers to a relative tolerance of 1e-8 on the sought parameter, or an
+ * absolute one of 1e-50 where that is larger; an x below 1e-42, which that
+ * absolute tolerance would place, is solved afresh in ln x to 1e-12 of x
+ * (a solution below the smallest positive double gives the double nearest
+ * it, 0 or 4.9e-324). For full precision and upper-tail quantiles, refine
+ * the result on the cumulative (as the command-line tool does). Outcome in
+ * *status:
  *    0 success (*bound untouched);
  *   -1 which not 1 to 4 (*bound 1.0 if below 1, 4.0 if above 4);
  *   -2 p outside [0, 0.9999999999999999] (*bound 0.0 or 0.9999999999999999)
@@ -186,16 +203,19 @@ DRAVIC_EXPORT void DRAVIC_CDECL cdfchn_(const int* which, double* p, double* q, 
 DRAVIC_EXPORT void DRAVIC_CDECL stzror_(const double* x_low, const double* x_high,
                                         const double* abs_tol, const double* rel_tol);
 
-/* One step of the bracketed zero finder. Call with *status 0 to start; while
- * it returns 1, store f(*x) in *fx and call again with *status 1 and *x_low,
- * *x_high as left. 0: *x_low holds the zero, *x_high the other end of the
- * final bracket. -1: no change of sign at the ends (*at_lower, *f_high say
- * which end is nearer zero and the sign) or a bracket lost to NaN values.
- * The search also ends once its bracket is two equal or neighbouring doubles
- * (status 0 unless NaN values broke the bracket), so tolerances of zero are
- * safe; negative tolerances count as zero, and a bracket with an infinite end
- * ends at once. A continuing call with no search in progress returns -1 and
- * writes nothing else. */
+/* One step of the bracketed zero finder. Call with *status 0 (or any value
+ * <= 0) to start; while it returns 1, store f(*x) in *fx and call again with
+ * *status 1 (any positive value continues alike) and *x_low, *x_high as
+ * left. 0: *x_low holds the zero, *x_high the other end of the final
+ * bracket, which is within max(abs_tol, rel_tol |*x_low|) of it or two
+ * neighbouring doubles. -1: no change of sign at the ends (*at_lower,
+ * *f_high say which end is nearer zero and the sign), or a bracket lost to
+ * NaN values, or a bracket with an infinite end (which no step can shrink)
+ * unless its finite end is an exact zero (then 0); in the last two cases the
+ * flags are not written. The search also ends once its bracket is two equal
+ * or neighbouring doubles, so tolerances of zero are safe; negative and NaN
+ * tolerances count as zero. A continuing call with no search in progress
+ * returns -1 and writes nothing else. */
 DRAVIC_EXPORT void DRAVIC_CDECL zror_(int* status, double* x, const double* fx, double* x_low,
                                       double* x_high, int* at_lower, int* f_high);
 
@@ -206,13 +226,18 @@ DRAVIC_EXPORT void DRAVIC_CDECL stinvr_(const double* lower, const double* upper
                                         const double* rel_tol);
 
 /* One step of the monotone inversion search. Put the start value in *x and
- * call with *status 0; while it returns 1, store f(*x) in *fx and call again
- * with *status 1. 0: *x holds the solution. -1: no change of sign in the
- * range; *at_lower is 1 if the solution would lie below it, *f_high 1 if f
- * is above zero there. -2: the start value is outside the range. A step that
- * no longer moves the trial point ends the search with -1 at the end it was
- * heading for. A continuing call with no search in progress returns -1 and
- * writes nothing else. */
+ * call with *status 0 (or any value <= 0); while it returns 1, store f(*x) in
+ * *fx and call again with *status 1. 0: *x holds the solution (to the
+ * zero finder's tolerances). -1: no change of sign in the range; *at_lower
+ * is 1 if the solution would lie below it, *f_high 1 if f is above zero
+ * there; or NaN values broke the final bracket (the flags are then not
+ * written). -2: the start value is outside the range. A step that no longer
+ * moves the trial point ends the search with -1 at the end it was heading
+ * for. A positive *status other than 1 continues like 1, except while the
+ * zero finder runs: there it ends the search at once with 0 and the best
+ * point so far in *x (a caller's way to stop early; that point is not a
+ * converged solution). A continuing call with no search in progress returns
+ * -1 and writes nothing else. */
 DRAVIC_EXPORT void DRAVIC_CDECL invr_(int* status, double* x, const double* fx, int* at_lower,
                                       int* f_high);
 

@@ -62,7 +62,7 @@
 // taken exactly for each step (Knuth's sum), and after each group the term
 // is corrected for the group's sum, t -+ t (e_1 + ... + e_16) / a (minus
 // stepping up, where the ratios y / a came out too large for e > 0, plus
-// stepping down), a with the middle index of the group. That subtraction
+// stepping down), a the group's last shape. That subtraction
 // rounds afresh on a varying value, so no bias is left; within a group the
 // term is off by at most 16 units of 1.1e-16, which does not add up. Where
 // e is 0 (df an even or odd integer, or df/2 exact at the scale of j) the
@@ -148,22 +148,17 @@ bool plain_remainder_negligible(double contribution, double previous, double sum
 // division as the scalar form.
 using Ratios = std::array<double, kGroup>;
 
-// `shape` receives the rounded a_j; the sum of their rounding errors (a_j
-// exactly is a_j rounded plus its error) is returned.
+// `shape` receives the rounded a_j.
 template <bool kBackward>
-inline double group_ratios(double jd, double half_df, double y, double lambda, Ratios& weight_ratio,
-                           Ratios& term_ratio, Ratios& shape) noexcept {
+inline void group_ratios(double jd, double half_df, double y, double lambda, Ratios& weight_ratio,
+                         Ratios& term_ratio, Ratios& shape) noexcept {
 #if defined(__GNUC__) && (defined(__SSE2__) || defined(__ARM_NEON))
   using Pair = double __attribute__((vector_size(16)));
-  Pair errors = {0.0, 0.0};
   for (std::size_t half = 0; half < kGroup / 2; ++half) {
     const double first = static_cast<double>(2 * half);
     const Pair offset = {first, first + 1.0};
     const Pair j = kBackward ? jd - offset : jd + (offset + 1.0);
     const Pair a = half_df + j;
-    const Pair back = a - half_df;
-    const Pair e = (half_df - (a - back)) + (j - back);
-    errors = errors + e;
     const Pair wr = kBackward ? j / lambda : lambda / j;
     const Pair tr = kBackward ? a / y : y / a;
     weight_ratio[2 * half] = wr[0];
@@ -173,22 +168,86 @@ inline double group_ratios(double jd, double half_df, double y, double lambda, R
     shape[2 * half] = a[0];
     shape[2 * half + 1] = a[1];
   }
-  return errors[0] + errors[1];
 #else
-  double errors = 0.0;
   for (std::size_t i = 0; i < kGroup; ++i) {
     const double offset = static_cast<double>(i);
     const double j = kBackward ? jd - offset : jd + (offset + 1.0);
     const double a = half_df + j;
-    const double back = a - half_df;
-    const double e = (half_df - (a - back)) + (j - back);
-    errors = errors + e;
     weight_ratio[i] = kBackward ? j / lambda : lambda / j;
     term_ratio[i] = kBackward ? a / y : y / a;
     shape[i] = a;
   }
-  return errors;
 #endif
+}
+
+// The rounding error of a = half_df + j (a the rounded sum), exactly
+// (Knuth's sum).
+inline double shape_error(double half_df, double j, double a) noexcept {
+  const double back = a - half_df;
+  return (half_df - (a - back)) + (j - back);
+}
+
+// The exponent e of a positive normal double v = f 2^e, 0.5 <= f < 1 (as
+// std::frexp gives it).
+inline int exponent_of(double v) noexcept {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return static_cast<int>((bits >> 52) & 0x7ffU) - 1022;
+}
+
+// Whether half_df + j is exact for every whole j with half_df + j up to
+// `largest`: so where half_df is a multiple of the unit in the last place
+// of `largest` (df an even or odd integer, for instance).
+inline bool shapes_exact(double half_df, double largest) noexcept {
+  if (!(largest >= 1.0 && largest < 0x1p52)) return false;
+  const double unit = 0x1p-52 * static_cast<double>(std::uint64_t{1} << (exponent_of(largest) - 1));
+  const double units = half_df / unit;  // exact: a division by a power of two
+  return units == std::floor(units);    // exact comparison intended
+}
+
+// 2^e for a normal power of two (-1022 <= e <= 1023), from its bits.
+inline double power_of_two(int e) noexcept {
+  const std::uint64_t bits = static_cast<std::uint64_t>(1023 + e) << 52;
+  double v = 0.0;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// The rounding errors of the shapes a_j = half_df + j of a direction's
+// groups. The error is the same for every shape of a binade (a_j < 2^51
+// here, so j moves a_j by whole units of its last place), so it is taken
+// once per binade: a group within the binade of its predecessor costs one
+// addition and one comparison in the loop; the first group and one that
+// reaches a new binade come here, which takes the error of the group's last
+// shape and the edge of its binade (the lower end stepping down, the upper
+// one stepping up), and returns the group's sum: sixteen times that error,
+// or, for a group that straddles a power of two, the sum of its sixteen.
+// Shapes below 1 are half_df itself (j = 0), exact.
+template <bool kBackward>
+[[gnu::noinline]] double new_binade(double jd, double half_df, double& edge,
+                                    double& binade_error) noexcept {
+  const auto index = [jd](std::size_t i) {
+    const double offset = static_cast<double>(i);
+    return kBackward ? jd - offset : jd + (offset + 1.0);
+  };
+  const double last_j = index(kGroup - 1);
+  const double last = half_df + last_j;
+  const double first = half_df + index(0);
+  if (!(last >= 1.0)) {  // stepping down to j = 0: the direction ends here
+    edge = 0.0;
+    binade_error = 0.0;
+  } else {
+    const int exponent = exponent_of(last);  // last in [2^(exponent-1), 2^exponent)
+    edge = power_of_two(kBackward ? exponent - 1 : exponent);
+    binade_error = static_cast<double>(kGroup) * shape_error(half_df, last_j, last);
+    if (first >= 1.0 && exponent_of(first) == exponent) return binade_error;
+  }
+  double sum = 0.0;
+  for (std::size_t i = 0; i < kGroup; ++i) {
+    const double j = index(i);
+    sum = sum + shape_error(half_df, j, half_df + j);
+  }
+  return sum;
 }
 
 // 2^-shift for 0 <= shift <= 1074, built from its bits: a normal double up
@@ -265,14 +324,6 @@ bool scaled_remainder_negligible(double contribution, double previous, double pe
                               sum + scale.unscale(pending));
 }
 
-// The exponent e of a positive normal double v = f 2^e, 0.5 <= f < 1 (as
-// std::frexp gives it).
-inline int exponent_of(double v) noexcept {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return static_cast<int>((bits >> 52) & 0x7ffU) - 1022;
-}
-
 // One direction of the sum, at most n steps, in groups of kGroup. The ratios
 // of a group's weights and terms depend on the indices alone, so they are
 // formed first, side by side; the carried chains then see one multiplication
@@ -306,6 +357,12 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
   }
   double jd = static_cast<double>(centre.m);
+  // The binade of the shapes (new_binade): none yet, so the first group
+  // starts one. Where every shape the direction can reach is exact, none is
+  // needed.
+  const bool exact_shapes = shapes_exact(half_df, half_df + jd + static_cast<double>(n));
+  double shape_edge = kBackward ? HUGE_VAL : 0.0;
+  double binade_error = 0.0;
   // Stepping down, the term's ratio a_j / y is largest at the first step;
   // with y near the bottom of the doubles it can exceed them (x = 1.8e-307,
   // df = 4, nonc = 1000: a_m / y = 5.6e309), while the carried term times a_j
@@ -318,8 +375,7 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     Ratios weight_ratio{};
     Ratios term_ratio{};
     Ratios shape{};
-    const double shape_errors =
-        group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio, shape);
+    group_ratios<kBackward>(jd, half_df, y, lambda, weight_ratio, term_ratio, shape);
     const std::int64_t steps = std::min(static_cast<std::int64_t>(kGroup), n - k);
     for (std::int64_t i = 0; i < steps; ++i) {
       const auto at = static_cast<std::size_t>(i);
@@ -368,9 +424,17 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
     // The shapes' rounding over the group (see the header); exact
     // comparison intended: no correction where every a_j was exact.
-    if (shape_errors != 0.0) {
-      const double drift = term * (shape_errors / shape[kGroup / 2]);
-      term = kBackward ? term + drift : term - drift;
+    if (!exact_shapes) {
+      const double last_shape = half_df + (kBackward ? jd - static_cast<double>(kGroup - 1)
+                                                     : jd + static_cast<double>(kGroup));
+      const double shape_errors =
+          (kBackward ? last_shape >= shape_edge : last_shape < shape_edge)
+              ? binade_error
+              : new_binade<kBackward>(jd, half_df, shape_edge, binade_error);
+      if (shape_errors != 0.0) {
+        const double drift = term * (shape_errors / last_shape);
+        term = kBackward ? term + drift : term - drift;
+      }
     }
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);

@@ -43,13 +43,13 @@
 //   D = y - d is exact there, and with r = D/(y + d) carried in two doubles
 //   d rlog1 = D r - 2 d r^3 (1/3 + r^2/5 + ...), |r| <= 1/3: the product D r
 //   in two doubles, the cubic part (at most a sixth of the result, and
-//   |u|/6 of it for small u) in one, 18 terms of the series (1/9^18 < 1e-17).
+//   |u|/6 of it for small u) in one, its series summed as rlog1's.
 //   Relative error about 1e-16 (|u|/6 + 2^-20), where forming u = D/d first
 //   would already cost 2.2e-16.
 // precise_log(v) = ln v for a positive finite v. With v = f 2^k, 1/sqrt 2 <
 //   f <= sqrt 2 read from the bits, ln f = 2r + 2r^3 (1/3 + r^2/5 + ...),
 //   r = (f - 1)/(f + 1) in two doubles (|r| <= 0.1716, f - 1 exact), the cubic
-//   part (below 0.0034) in one, 12 terms of the series; k ln 2 in two parts.
+//   part (below 0.0034) in one, the same series; k ln 2 in two parts.
 //   Absolute error about 1e-18, where a plain logarithm leaves 1.1e-16 |ln v|.
 // scaled_log_ratio(d, y) = d ln(y/d) from the two logarithms in two doubles:
 //   an absolute error about 2e-18 d (below 1e-14 for the d < 2400 that
@@ -101,13 +101,20 @@ constexpr std::array<double, 18> kOddReciprocals = {
     0.02857142857142857,  0.02702702702702703};
 // clang-format on
 constexpr double kSeriesTolerance = 1e-17;
-// Terms of the same series in the two-double forms: r^2 <= 1/9 and r^2 <=
-// 0.0295 (f in [1/sqrt 2, sqrt 2]).
-constexpr std::size_t kScaledSeriesTerms = 18;
-constexpr std::size_t kLogSeriesTerms = 12;
-static_assert(kScaledSeriesTerms <= kOddReciprocals.size() &&
-                  kLogSeriesTerms <= kOddReciprocals.size(),
-              "the series uses more terms than its table holds");
+// 1/3 + t/5 + t^2/7 + ... for 0 <= t <= 1/9, summed two terms at a time
+// until a pair is below 1e-17 of the sum (at most 9 pairs).
+double odd_reciprocal_series(double t) noexcept {
+  const double t2 = t * t;
+  double sum = 0.0;
+  double power = 1.0;  // t^k for the pair k, k + 1
+  for (std::size_t k = 0; k + 1 < kOddReciprocals.size(); k += 2) {
+    const double pair = power * kOddReciprocals[k] + (power * t) * kOddReciprocals[k + 1];
+    sum = sum + pair;
+    if (!(pair > kSeriesTolerance * sum)) break;
+    power = power * t2;
+  }
+  return sum;
+}
 
 // n / s in two doubles, for s given in two (s.high, s.low) and n exact.
 TwoDouble quotient(double n, TwoDouble s) noexcept {
@@ -172,24 +179,14 @@ double rlog1(double u) noexcept {
   // A NaN comes here and stays NaN.
   const double r = u / (u + 2.0);
   const double t = r * r;
-  const double t2 = t * t;
-  double sum = 0.0;
-  double power = 1.0;                                                // t^k for the pair k, k + 1
-  for (std::size_t k = 0; k + 1 < kOddReciprocals.size(); k += 2) {  // at most 9 pairs
-    const double pair = power * kOddReciprocals[k] + (power * t) * kOddReciprocals[k + 1];
-    sum = sum + pair;
-    if (!(pair > kSeriesTolerance * sum)) break;
-    power = power * t2;
-  }
-  return r * (u - 2.0 * t * sum);
+  return r * (u - 2.0 * t * odd_reciprocal_series(t));
 }
 
 TwoDouble scaled_rlog1(double d, double y) noexcept {
   const double gap = y - d;  // exact: d/2 <= y <= 2d
   const TwoDouble r = quotient(gap, two_sum(y, d));
   const double t = r.high * r.high;
-  const double cubic =
-      2.0 * d * (r.high * t) * horner_ascending(kOddReciprocals.data(), kScaledSeriesTerms, t);
+  const double cubic = 2.0 * d * (r.high * t) * odd_reciprocal_series(t);
   const TwoDouble product = two_product(gap, r.high);
   return two_sum(product.high, (product.low + gap * r.low) - cubic);
 }
@@ -209,8 +206,7 @@ TwoDouble precise_log(double v) noexcept {
   const double f_minus_one = reduced.f - 1.0;  // exact: f in [1/sqrt 2, sqrt 2]
   const TwoDouble r = quotient(f_minus_one, two_sum(reduced.f, 1.0));
   const double t = r.high * r.high;
-  const double cubic =
-      2.0 * (r.high * t) * horner_ascending(kOddReciprocals.data(), kLogSeriesTerms, t);
+  const double cubic = 2.0 * (r.high * t) * odd_reciprocal_series(t);
   const TwoDouble ln_f = two_sum(2.0 * r.high, 2.0 * r.low + cubic);
   const TwoDouble sum = two_sum(k * kLn2High, ln_f.high);  // k kLn2High exact
   return two_sum(sum.high, (sum.low + ln_f.low) + k * kLn2Low);
