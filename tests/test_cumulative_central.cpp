@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "dravic.h"
 #include "test_calls.h"
@@ -109,6 +110,37 @@ TEST(CumulativeCentral, EdgeCases) {
   const Pair n = gam(kNaN, 2.0);
   EXPECT_TRUE(std::isnan(n.p));
   EXPECT_TRUE(std::isnan(n.q));
+}
+
+// The central distribution as cumchn_ serves it (nonc = 0) is held to the
+// relative bound that include/dravic.h states for each tail, over the
+// reference table of the incomplete gamma ratio (P(a, x) = cumchn_(2x, 2a,
+// 0)), where each tail is at least 1e-300: the smaller tail of every region,
+// the deep tails whose exponents are carried in two doubles, and the lower
+// edge of the uniform expansion at the smallest large shapes (a = 20, x/a =
+// 0.6, where its truncation once reached 1.5e-13 of P).
+TEST(CumulativeCentral, RelativeAccuracyOfEachTail) {
+  const dravic_test::ReferenceTable table("gratio.csv");
+  const std::size_t ca = table.column("a"), cx = table.column("x"), cp = table.column("p"),
+                    cq = table.column("q");
+  ASSERT_GT(table.size(), 0u);
+  double worst = 0.0;
+  for (const std::vector<double>& row : table.rows()) {
+    const double a = row[ca], x = row[cx];
+    if (!(a > 0.0) || !(2.0 * a <= 1e6) || !(x > 0.0)) continue;
+    double df = 2.0 * a, bound = 2.0 * x, nonc = 0.0, p = 0.0, q = 0.0;
+    cumchn_(&bound, &df, &nonc, &p, &q);
+    const double want[2] = {row[cp], row[cq]};
+    const double got[2] = {p, q};
+    for (int tail = 0; tail < 2; ++tail) {
+      if (!(want[tail] >= dravic_test::kCumchnSmallestServed)) continue;
+      const double e = dravic_test::relative_error(got[tail], want[tail]);
+      worst = std::fmax(worst, e);
+      EXPECT_LE(e, dravic_test::cumchn_value_tolerance(0.0, df, want[tail]))
+          << "a " << a << " x " << x << (tail == 0 ? " p" : " q");
+    }
+  }
+  RecordProperty("worst_relative_error", ::testing::PrintToString(worst));
 }
 
 }  // namespace

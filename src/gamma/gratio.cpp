@@ -85,6 +85,9 @@ constexpr double kUnderflowExponent = 708.396;
 constexpr double kMaxUniformDeviation = 0.4;
 // Within this of 1, x/a takes psi from the exact difference x - a.
 constexpr double kNearTransition = 0.18;
+// The lower edge of the uniform expansion at level 1 (see large_shape).
+constexpr double kLowerEdgeDeviation = 0.3;
+constexpr double kLowerEdgeShapeBelow = 30.0;
 // Exponents beyond this in size are carried in two doubles.
 constexpr double kPreciseExponentFrom = 32.0;
 
@@ -220,7 +223,12 @@ Probabilities large_shape(double a, double x, double tau, double eps, int level,
   const double plain_mu = a * psi;
   const bool precise = plain_mu > kPreciseExponentFrom;
   const TwoDouble mu = precise ? precise_shape_exponent(a, x) : TwoDouble{plain_mu, 0.0};
-  if (abs_sigma <= kMaxUniformDeviation) {
+  // Near the edge of the expansion on the lower side and for the smallest
+  // shapes its truncation reaches 1.5e-13 of P (a = 20, x/a = 0.6); the
+  // Taylor series for P from Stirling's front factor is exact to the
+  // rounding there.
+  const bool lower_edge = sigma > kLowerEdgeDeviation && a < kLowerEdgeShapeBelow && level == 1;
+  if (abs_sigma <= kMaxUniformDeviation && !lower_edge) {
     return uniform_expansion(a, lambda, sigma, psi, mu, eps, level);
   }
   const double v = (1.0 / a) * (1.0 / a);
