@@ -59,12 +59,13 @@
 // averaging out: 1.1e-12 of a deep tail at nonc = 8e5, 16,000 steps from the
 // centre to its largest contributions. The bias of one step is below half a
 // unit of the ratio, so the ratio itself cannot be corrected; instead e is
-// taken exactly for each step (Knuth's sum), and after each group the term
-// is corrected for the group's sum, t -+ t (e_1 + ... + e_16) / a (minus
-// stepping up, where the ratios y / a came out too large for e > 0, plus
-// stepping down), a the group's last shape. That subtraction
-// rounds afresh on a varying value, so no bias is left; within a group the
-// term is off by at most 16 units of 1.1e-16, which does not add up. Where
+// taken exactly (Knuth's sum), and after every fourth group the term is
+// corrected for the errors of their 64 steps, t -+ t (e_1 + ... + e_64) / a
+// (minus stepping up, where the ratios y / a came out too large for e > 0,
+// plus stepping down), a the last shape. That subtraction rounds afresh on a
+// varying value, so no bias is left; between corrections the term is off by
+// at most 64 units of 1.1e-16 (a division per 64 steps, not per 16, keeps
+// the divider free for the ratios), which does not add up. Where
 // e is 0 (df an even or odd integer, or df/2 exact at the scale of j) the
 // correction is 0 and the results are those of the plain recurrences.
 //
@@ -108,6 +109,8 @@ constexpr double kScaledCeiling = 0x1p-80;
 constexpr std::int32_t kCeilingExponent = 80;
 // Steps between two tests of the remainder bound.
 constexpr std::size_t kGroup = 16;
+// Groups between two corrections of the term for the shapes' rounding.
+constexpr int kGroupsPerCorrection = 4;
 // Up to this shift 2^-shift is a double (the smallest subnormal is 2^-1074).
 constexpr std::int32_t kLargestExactShift = 1074;
 // Up to this scale 1e-317 times 2^scale is a double.
@@ -363,6 +366,8 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
   const bool exact_shapes = shapes_exact(half_df, half_df + jd + static_cast<double>(n));
   double shape_edge = kBackward ? HUGE_VAL : 0.0;
   double binade_error = 0.0;
+  double pending_shape_errors = 0.0;
+  int groups_since_correction = 0;
   // Stepping down, the term's ratio a_j / y is largest at the first step;
   // with y near the bottom of the doubles it can exceed them (x = 1.8e-307,
   // df = 4, nonc = 1000: a_m / y = 5.6e309), while the carried term times a_j
@@ -427,13 +432,18 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     if (!exact_shapes) {
       const double last_shape = half_df + (kBackward ? jd - static_cast<double>(kGroup - 1)
                                                      : jd + static_cast<double>(kGroup));
-      const double shape_errors =
-          (kBackward ? last_shape >= shape_edge : last_shape < shape_edge)
-              ? binade_error
-              : new_binade<kBackward>(jd, half_df, shape_edge, binade_error);
-      if (shape_errors != 0.0) {
-        const double drift = term * (shape_errors / last_shape);
-        term = kBackward ? term + drift : term - drift;
+      pending_shape_errors += (kBackward ? last_shape >= shape_edge : last_shape < shape_edge)
+                                  ? binade_error
+                                  : new_binade<kBackward>(jd, half_df, shape_edge, binade_error);
+      // Applied every kGroupsPerCorrection groups (exact comparison
+      // intended: nothing to apply where the errors are 0).
+      if (++groups_since_correction == kGroupsPerCorrection) {
+        groups_since_correction = 0;
+        if (pending_shape_errors != 0.0) {
+          const double drift = term * (pending_shape_errors / last_shape);
+          term = kBackward ? term + drift : term - drift;
+          pending_shape_errors = 0.0;
+        }
       }
     }
     k += steps;
