@@ -1,7 +1,8 @@
 # R's distribution-function conventions, shared by every vectorised function
 # of the package:
 #  * numeric arguments are recycled to the length of the longest; a
-#    zero-length argument gives a zero-length result;
+#    zero-length argument gives a zero-length result (with no attributes;
+#    see shape_like);
 #  * the result carries all attributes (names, dim, dimnames, class, tsp,
 #    ...) of the first argument that has the full length, as stats does;
 #  * NA in any argument gives NA, NaN (and no NA) gives NaN, without warning;
@@ -30,7 +31,7 @@ recycle_args <- function(...) {
     missing <- missing | is.na(v)
     na_proper <- na_proper | (is.na(v) & !is.nan(v))
   }
-  list(values = values, n = n, template = template,
+  list(values = values, n = n, template = template, first = args[[1L]],
        missing = missing, na_proper = na_proper)
 }
 
@@ -43,8 +44,17 @@ new_result <- function(args, fill = NaN) {
   result
 }
 
-# The result with the attributes of the template argument.
-shape_like <- function(result, args) {
+# The result with the attributes of the template argument. A zero-length
+# result has none, as stats gives it, except where a function is called in
+# the central form (without ncp) and its first argument has length 0: then
+# it keeps that argument's attributes, as stats' two-argument pchisq(q, df)
+# does.
+shape_like <- function(result, args, central_form = FALSE) {
+  if (args$n == 0L) {
+    if (central_form && length(args$first) == 0L && length(attributes(args$first)))
+      attributes(result) <- attributes(args$first)
+    return(result)
+  }
   template <- args$template
   if (!is.null(template)) {
     keep <- attributes(template)

@@ -6,6 +6,14 @@
 # where cumchn_ then gives no probabilities, approx_tails stands in.
 kHugeDf <- 1e28
 
+# Base R's central pchisq is exact to the package's bound (1e-13) up to this
+# many degrees of freedom, in both tails wherever the tail is at least
+# 1e-300: measured within 1.3e-14 over the 1675 points of the project's
+# 60-digit incomplete gamma reference (tests/data/gratio.csv) with df up to
+# 100, by r/tools/central-accuracy.R; it reaches 5.8e-14 at df 200 and
+# 7.6e-13 at df 2e4, so above 100 the library's cumulative is used.
+kBaseCentralDf <- 100
+
 # Both tails, p = P(X <= x) and q = P(X > x), at every element of three
 # vectors of one length whose values are valid (x any, df >= 0 finite, ncp
 # in [0, 2^32)). The library's cumchn_ gives them, except in two cases that
@@ -72,19 +80,27 @@ pnchisq <- function(q, df, ncp = 0, lower.tail = TRUE, log.p = FALSE) {
   ok <- !a$missing & valid_df(v$df) & valid_ncp(v$ncp)
   result <- new_result(a)
   invalid <- !ok & !a$missing
-  at <- which(ok)
+  # The central distribution where base R's pchisq is exact to the
+  # package's bound (see kBaseCentralDf).
+  base <- ok & v$ncp == 0 & v$df > 0 & v$df <= kBaseCentralDf
+  result[base] <- stats::pchisq(v$q[base], v$df[base], lower.tail = lower.tail,
+                                log.p = log.p)
+  at <- which(ok & !base)
   pq <- tails(v$q[at], v$df[at], v$ncp[at])
   result[at] <- tail_value(pq$p, pq$q, lower.tail, log.p)
   invalid[at] <- is.nan(pq$p)
   if (log.p) {
     # Tails at the bottom of the double range or below it: the log-scale
-    # mixture (log_tails.R).
+    # mixture (log_tails.R), at points inside the support (at its ends and
+    # beyond the tails are exactly 0 or 1).
     small <- at[!is.nan(pq$p) & (if (lower.tail) pq$p else pq$q) <= kLogScaleBelow &
-                  v$df[at] < kHugeDf]
+                  v$df[at] < kHugeDf & v$q[at] > 0 & v$q[at] < Inf]
+    # pchisq's lower tail at the smallest doubles is the series'.
+    if (lower.tail) small <- c(small, which(base & v$q > 0 & v$q < 2e-8))
     for (i in small) result[i] <- log_tail_mixture(v$q[i], v$df[i], v$ncp[i], lower.tail)
   }
   warn_nan(invalid, sys.call())
-  shape_like(result, a)
+  shape_like(result, a, central_form = missing(ncp))
 }
 
 # One tail from both: the log of a directly computed tail (log1p of minus
@@ -104,6 +120,32 @@ qnchisq <- function(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE) {
   t <- target_tails(v$p, lower.tail, log.p)
   ok <- !a$missing & valid_df(v$df) & valid_ncp(v$ncp) & !is.nan(t$plow)
   result <- solve_all("x", t$plow, t$pup, rep_len(0, a$n), v$df, v$ncp, a,
-                      ok, sys.call(), log_low = t$log_low, log_up = t$log_up)
-  shape_like(result, a)
+                      ok, sys.call(), known = central_quantiles(t, v$df, v$ncp, ok),
+                      log_low = t$log_low, log_up = t$log_up)
+  shape_like(result, a, central_form = missing(ncp))
+}
+
+# Central quantiles from base R's qchisq where it is exact to the package's
+# bound for quantiles, NA elsewhere. Measured against the project's 60-digit
+# incomplete gamma reference (tests/data/gratio.csv, by
+# r/tools/central-accuracy.R) for df from 0.01 to 1e6: within 1.8e-15 of the
+# quantile (relative, times the condition number where that exceeds 1) for
+# lower-tail targets from 1e-300 to one half, and within 7.8e-15 for
+# upper-tail targets from 3.2e-10 to one half; smaller upper-tail targets
+# are off by up to 1.4e-11 (df 1.8, target 2.3e-14), and df below 0.01 by
+# up to 7.8e-13. So qchisq is taken for 0.01 <= df <= 1e6, a lower-tail
+# target of at least 1e-300 or an upper-tail one of at least 1e-9, and a
+# quantile of at least 1e-3 (the reference's smallest quantile is 2e-4);
+# every other quantile is solved and refined.
+central_quantiles <- function(t, df, ncp, ok) {
+  known <- rep_len(NA_real_, length(df))
+  lower <- t$plow <= t$pup
+  fast <- which(ok & ncp == 0 & df >= 0.01 & df <= 1e6 &
+                  ifelse(lower, t$plow >= 1e-300, t$pup >= 1e-9))
+  if (!length(fast)) return(known)
+  low <- lower[fast]
+  x <- ifelse(low, stats::qchisq(t$plow[fast], df[fast]),
+              stats::qchisq(t$pup[fast], df[fast], lower.tail = FALSE))
+  known[fast] <- ifelse(x >= 1e-3 & x < Inf, x, NA_real_)
+  known
 }

@@ -5,29 +5,65 @@
 # mixture summed on the log scale,
 #   log P = log sum_j w_j Pc(x; df + 2j)   (Q likewise),
 # with the Poisson weights' logs in deviation form (log_poisson_term) and
-# the central tails' logs from base R's pchisq(log.p = TRUE). The terms are
-# log-concave in j and, this far out, peak within a few places of the
-# density's largest term; the sum runs over the same window as the density
-# (moved until its largest term lies inside), taken as M + log(sum(exp(T -
-# M))) with M the largest term. Its error is that of the largest term's
-# log, a few units of 1e-16 relative to it.
+# the central tails' logs from log_central_tail. The terms are log-concave in
+# j and, this far out, peak within a few places of the density's centre
+# (density.R); the sum runs over that centre plus or minus 12 deviations
+# and 40 more terms (moved until its largest term lies inside), taken as
+# M + log(sum(exp(T - M))) with M the largest term. Its error is that of
+# the largest term's log, a few units of 1e-16 relative to it.
 
 # Tails at most this small come from the log-scale mixture.
 kLogScaleBelow <- 1e-280
 
+# The log of a central tail (vectors x > 0 and df >= 0, recycled): base
+# R's pchisq(log.p = TRUE), except the lower tail where y = x/2 is below
+# 1e-8, which pchisq takes to -Inf at the smallest doubles. There it comes
+# from the series P(a, y) = y^a e^-y / Gamma(a + 1) (1 + y / (a + 1) +
+# y^2 / ((a + 1)(a + 2)) + ...), a = df/2, cut after three terms (the rest
+# is below y^3, 1e-24, relative):
+#   log P = a log y - y - lgamma(a + 1) + log1p(y / (a + 1) (1 + y / (a + 2))),
+# whose parts hardly cancel (where -lgamma(a + 1) is positive, a < 1, it is
+# below 0.58 a against a log y < -18 a), so it is right to a few units of
+# rounding.
+log_central_tail <- function(x, df, lower) {
+  out <- stats::pchisq(x, df, lower.tail = lower, log.p = TRUE)
+  if (lower) {
+    x <- rep_len(x, length(out))
+    y <- x / 2
+    a <- rep_len(df / 2, length(out))
+    tiny <- y < 1e-8
+    if (any(tiny)) {
+      yt <- y[tiny]
+      at <- a[tiny]
+      # log y from x: x / 2 loses digits where x is subnormal.
+      out[tiny] <- at * (log(x[tiny]) - log(2)) - yt - lgamma(at + 1) +
+        log1p(yt / (at + 1) * (1 + yt / (at + 2)))
+    }
+  }
+  out
+}
+
+# log P (lower) or log Q at one point with x > 0 finite, df >= 0 finite,
+# ncp in [0, 2^32). Beyond a centre of 1e10 (the upper tail, x far beyond
+# the mean; log Q is then below -5e9, see density.R) the sum is replaced by
+# its Laplace approximation, whose error of the order of 1/centre is far
+# below 1e-12 of |log Q|.
 log_tail_mixture <- function(x, df, ncp, lower) {
-  if (ncp == 0) return(stats::pchisq(x, df, lower.tail = lower, log.p = TRUE))
+  if (ncp == 0) return(log_central_tail(x, df, lower))
   a <- df / 2
   lambda <- ncp / 2
   y <- x / 2
-  peak <- (sqrt((a - 1)^2 + 4 * lambda * y) - (a + 1)) / 2
-  centre <- max(0, round(peak))
+  centre <- mixture_centre(a, lambda, y, 0)
+  curvature <- function(j) 1 / (j + 1) + if (a + j > 0) 1 / (a + j) else 1
+  if (centre > kLaplaceCentre) {
+    return(log_poisson_term(centre, lambda) +
+             log_central_tail(x, df + 2 * centre, lower) +
+             0.5 * log(2 * pi / curvature(centre)))
+  }
   for (move in 1:20) {
-    curvature <- 1 / (centre + 1) + if (a + centre > 0) 1 / (a + centre) else 1
-    half_width <- ceiling(12 / sqrt(curvature) + 40)
+    half_width <- ceiling(12 / sqrt(curvature(centre)) + 40)
     j <- seq(max(0, centre - half_width), centre + half_width)
-    terms <- log_poisson_term(j, lambda) +
-      stats::pchisq(x, df + 2 * j, lower.tail = lower, log.p = TRUE)
+    terms <- log_poisson_term(j, lambda) + log_central_tail(x, df + 2 * j, lower)
     top <- which.max(terms)
     if (length(top) == 0L) return(NaN)
     # The largest term well inside the window (or at index 0): done.
@@ -49,7 +85,8 @@ log_tail <- function(x, df, ncp, lower) {
   v <- if (lower) pq[[1L]] else pq[[2L]]
   other <- if (lower) pq[[2L]] else pq[[1L]]
   if (is.nan(v)) return(NaN)
-  if (v > kLogScaleBelow || df >= kHugeDf) return(if (v <= other) log(v) else log1p(-other))
+  if (v > kLogScaleBelow || df >= kHugeDf || !isTRUE(x > 0 && x < Inf))
+    return(if (v <= other) log(v) else log1p(-other))
   log_tail_mixture(x, df, ncp, lower)
 }
 

@@ -39,8 +39,11 @@ critical_values <- function(df, alpha, ok, log_alpha = log(alpha)) {
   crit <- rep_len(NaN, length(df))
   at <- which(ok)
   if (!length(at)) return(crit)
-  at <- at[order(df[at], alpha[at])]
-  first <- c(TRUE, diff(df[at]) != 0 | diff(alpha[at]) != 0)
+  # Pairs told apart by the level's log, which keeps levels apart that
+  # underflow to the same alpha (exp(-1000) and exp(-Inf) are both 0).
+  at <- at[order(df[at], log_alpha[at])]
+  m <- length(at)
+  first <- c(TRUE, df[at][-1L] != df[at][-m] | log_alpha[at][-1L] != log_alpha[at][-m])
   group <- cumsum(first)
   values <- vapply(at[first], function(i) critical_value(df[i], alpha[i], log_alpha[i]), 0)
   crit[at] <- values[group]

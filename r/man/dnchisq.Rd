@@ -25,17 +25,36 @@ rnchisq(n, df, ncp = 0)
   \deqn{f(x) = \sum_{j \ge 0} e^{-\lambda} \frac{\lambda^j}{j!}
     f_c(x; df + 2j), \quad \lambda = ncp/2,}{f(x) = sum_j exp(-lambda)
     lambda^j / j! fc(x; df + 2j), lambda = ncp/2,}
-  summed on the log scale around its largest term, over a window of the
-  index \eqn{j} wide enough that the terms left out are below
-  \eqn{e^{-72}} of the largest. Each term's logarithm is formed in
-  deviation form (Stirling's remainder and \eqn{t - 1 - \log t}{t - 1 - log t}
-  from their series), so that no part of it cancels. Measured against a
-  60-digit evaluation of the Bessel form of the density (ncp up to
-  \code{1e4}, df from 0 to 100): the relative error is below \code{1e-13}
-  where the density is above \code{1e-222} and below \code{1.5e-13} down to
-  \code{1e-300} (there one unit of rounding of the log of the density is
-  \code{1.1e-13} of it); with \code{log = TRUE} the error is below
-  \code{1e-13} of \code{|log f|} down to log densities of \code{-1e5}.
+  summed around its largest term, whose log is formed in deviation form
+  (Stirling's remainder and \eqn{t - 1 - \log t}{t - 1 - log t} from their
+  series) so that no part of it cancels; the other terms follow from the
+  ratios of neighbouring terms, for all elements of a vector at once,
+  outwards on each side until the terms left are provably below
+  \code{1e-17} of the sum (beyond a term whose ratio to its neighbour is
+  below 1 the ratios only fall). Windows of very many terms (noncentralities
+  from about \code{1e6}) are summed one element at a time from each term's
+  own log; where the largest term lies beyond the index
+  \eqn{10^{10}}{1e10} (x far beyond the mean, a log density below
+  \eqn{-5 \cdot 10^9}{-5e9}) the log of the sum is its Laplace
+  approximation. At \code{ncp = 0} the density is base R's
+  \code{dchisq(x, df)} for \code{df} up to 100 and \code{x} from
+  \code{1e-300}, where it is exact to the bound below (within
+  \code{1.6e-14}; it is off by up to \code{2.6e-11} at \code{df} up to
+  \code{1e6}), and the
+  mixture's central term elsewhere, so the density does not jump between
+  \code{ncp = 0} and the next \code{ncp} up.
+
+  Measured against a 60-digit evaluation of the Bessel form of the density
+  (and the closed form at \code{ncp = 0}): 589 points, \code{ncp} up to
+  \code{1e4} and \code{df} up to \code{1e6}, a grid and a random sample.
+  The relative error is below \code{1e-13}, or 2.5 units of rounding
+  (\eqn{2^{-52}}) of \eqn{|\log f|}{|log f|} where that is larger
+  (densities below about \code{1e-78}; \code{3.8e-13} at \code{1e-300},
+  where one unit of rounding of the log of the density is \code{1.1e-13} of
+  it), wherever the density is at least \code{1e-300}: the largest found
+  is \code{5.0e-14} above \code{1e-100} and 2.4 units below. With
+  \code{log = TRUE} the error is below \code{1e-13} of
+  \code{|log f|} down to log densities of \code{-1e5}.
   Base R's \code{dchisq(x, df, ncp)} is off by up to half its value in the
   far upper tail (\code{dchisq(983.058, 4, 100)} gives \code{1.92e-101},
   the density is \code{3.40e-101}).
@@ -50,7 +69,7 @@ rnchisq(n, df, ncp = 0)
 
   Arguments are recycled to the length of the longest; \code{NA} gives
   \code{NA}; values outside the domain give \code{NaN} with one warning
-  per call.
+  per call, and never an error.
 }
 \value{
   \code{dnchisq} gives the density (or its log) of the length of the

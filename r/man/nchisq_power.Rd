@@ -12,7 +12,9 @@ nchisq_ncp_for_power(df, power, alpha = 0.05, log.p = FALSE)
 }
 \arguments{
   \item{df}{degrees of freedom of the test, positive and finite.}
-  \item{ncp}{noncentrality of the alternative, non-negative.}
+  \item{ncp}{noncentrality of the alternative, non-negative and below
+    \eqn{2^{32}} (the largest the library's cumulative serves); larger
+    values give \code{NaN} with a warning.}
   \item{power}{the power wanted, in [0, 1].}
   \item{alpha}{the level of the test, in [0, 1].}
   \item{log.p}{logical; if \code{TRUE} \code{alpha} and \code{power}

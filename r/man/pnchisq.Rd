@@ -44,10 +44,27 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   \code{1e-100} with \code{df} from \code{1e4}: \code{5e-13}). A tail below \code{1e-280}, at the
   bottom of the double range or beyond it, has its logarithm from the
   mixture summed on the log scale (the Poisson weights' logs in deviation
-  form, the central tails' logs from \code{pchisq(log.p = TRUE)}): finite
-  and accurate to \code{1e-12} relative down to log probabilities of
-  \code{-1e5} (measured: a few units of \code{1e-16}), where
-  \code{pchisq(ncp =)} gives \code{-Inf}.
+  form, the central tails' logs from \code{pchisq(log.p = TRUE)}, and the
+  central lower tail at \eqn{x < 2 \cdot 10^{-8}}{x < 2e-8} from the first
+  terms of its series): finite and accurate to \code{1e-12} relative down
+  to log probabilities of \code{-1e5} (measured: a few units of
+  \code{1e-16}), where \code{pchisq(ncp =)} gives \code{-Inf}. The log of
+  the lower tail is finite at every \eqn{x > 0}, down to the smallest
+  double (\code{pnchisq(4.9406564584124654e-324, 3, 10, log.p = TRUE)} is
+  \code{-1122.985}); far beyond the mean, where the mixture's largest term
+  lies beyond the index \eqn{10^{10}}{1e10}, the log of the upper tail
+  (below \eqn{-5 \cdot 10^9}{-5e9} there) is the sum's Laplace
+  approximation.
+
+  At \code{ncp = 0} the distribution is central, and base R's central
+  functions are used where they are exact to these bounds (measured
+  against the project's 60-digit incomplete gamma reference):
+  \code{pchisq(q, df)} for \code{df} up to 100 (within \code{1.3e-14});
+  \code{qchisq(p, df)} for \code{df} from 0.01 to \code{1e6}, a lower-tail
+  target of at least \code{1e-300} or an upper-tail one of at least
+  \code{1e-9}, and a quantile of at least \code{1e-3} (within
+  \code{7.8e-15} of the quantile, relative). Elsewhere the library's
+  cumulative, and the search and refinement below, are used.
 
   \code{qnchisq} solves for the quantile with the library's monotone
   inversion search, to within \code{max(1e-50, 1e-8 * x)} of the quantile
@@ -78,13 +95,15 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
 
   Arguments are recycled to the length of the longest; \code{NA} gives
   \code{NA}; values outside the domain give \code{NaN} with one warning
-  per call.
+  per call, and never an error: the other elements keep their values.
 }
 \value{
   \code{pnchisq} gives the distribution function, \code{qnchisq} the
   quantile function, each of the length of the longest argument and with
   the attributes (names, dimensions, class such as \code{ts}) of the first
-  argument of that length, as \code{stats} keeps them.
+  argument of that length, as \code{stats} keeps them; a zero-length
+  result has none (in the central form, without \code{ncp}, it keeps those
+  of a zero-length first argument, as \code{pchisq(q, df)} does).
 }
 \seealso{
   \code{\link{nchisq_df}} and \code{\link{nchisq_ncp}} for the degrees of

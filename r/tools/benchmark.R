@@ -2,7 +2,7 @@
 # Time per element of the package's functions against R's own, as the
 # Markdown table of r/README.md ("Speed"). Run with the package installed:
 #   Rscript r/tools/benchmark.R [n]
-# n (default 1e6) is the number of elements for pnchisq; the searches and the
+# n (default 1e6) is the number of elements for pnchisq and dnchisq; the searches and the
 # power helpers use fewer and say how many. Times are the median of three
 # runs of system.time(), in microseconds per element.
 library(dravic)
@@ -33,12 +33,25 @@ add <- function(what, count, ours, theirs, bare = NA) {
     dravic = ours, r = theirs, ratio = ours / theirs, above = ours - bare)
 }
 
+# At ncp 0 R's column is the plain central function (pchisq(x, 4), no ncp
+# argument: with one, R computes the noncentral series even at 0), and the
+# package takes base R's central pchisq itself, so there is no cumchn_ loop
+# to compare with.
+central <- function(f, ncp, ...) if (ncp == 0) f(...) else f(..., ncp = ncp)
 for (ncp in c(0, 1, 10, 100, 1000)) {
   x <- rchisq(n, 4, ncp)
   add(sprintf("pnchisq, ncp %g", ncp), n,
       per_element(pnchisq(x, 4, ncp), n),
-      per_element(pchisq(x, 4, ncp), n),
-      per_element(bare_loop(x, 4, ncp), n))
+      per_element(central(pchisq, ncp, x, 4), n),
+      if (ncp == 0) NA else per_element(bare_loop(x, 4, ncp), n))
+}
+
+# The density: the mixture summed for all elements at once.
+for (ncp in c(0, 1, 10, 100, 1000)) {
+  x <- rchisq(n, 4, ncp)
+  add(sprintf("dnchisq, ncp %g", ncp), n,
+      per_element(dnchisq(x, 4, ncp), n),
+      per_element(central(dchisq, ncp, x, 4), n))
 }
 
 m <- max(1000, n / 100)
@@ -46,10 +59,10 @@ for (ncp in c(0, 10)) {
   p <- runif(m)
   add(sprintf("qnchisq, ncp %g", ncp), m,
       per_element(qnchisq(p, 4, ncp), m),
-      per_element(qchisq(p, 4, ncp), m))
+      per_element(central(qchisq, ncp, p, 4), m))
   add(sprintf("qnchisq upper tail, ncp %g", ncp), m,
       per_element(qnchisq(p, 4, ncp, lower.tail = FALSE), m),
-      per_element(qchisq(p, 4, ncp, lower.tail = FALSE), m))
+      per_element(central(qchisq, ncp, p, 4, lower.tail = FALSE), m))
 }
 
 # Linear in n: the time per element stays flat as n grows fourfold.

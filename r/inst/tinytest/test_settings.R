@@ -3,19 +3,18 @@
 # tail, from the driver's start value, a search must retrace the driver's
 # search step for step and end on the same double: the start, the relative
 # step, the step multiplier and the two tolerances all shape the sequence of
-# trial points, so a change of any of them in the driver shows here (the
-# absolute tolerance through a quantile near 1e-46, where it exceeds the
-# relative one). The absolute step cannot show: from the start 5 the first
-# step is the relative one, 2.5, which exceeds it. The range ends that the
-# driver reports as bounds of a failed search are compared as well.
+# trial points, so a change of any of them in the driver shows here. Two
+# cannot show: the absolute step (from the start 5 the first step is the
+# relative one, 2.5, which exceeds it) and the absolute tolerance, which
+# governs only quantiles below about 1e-42, where the driver no longer takes
+# its search's x but solves in ln x. The range ends that the driver reports
+# as bounds of a failed search are compared as well.
 settings <- dravic:::search_settings
 table <- dravic:::search_table
 
 cases <- expand.grid(kind = c("x", "df", "ncp"), target = c(1e-6, 0.05, 0.3, 0.5),
                      x = c(0.5, 8, 300), df = c(0.7, 4, 150), ncp = c(0.5, 12, 900),
                      stringsAsFactors = FALSE)
-cases <- rbind(cases, data.frame(kind = "x", target = c(1e-46, 3e-47), x = 1,
-                                 df = 2, ncp = 0.5))
 for (i in seq_len(nrow(cases))) {
   k <- cases[i, ]
   row <- table[[k$kind]]

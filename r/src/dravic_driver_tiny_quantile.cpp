@@ -1,0 +1,1 @@
+../../src/driver/tiny_quantile.cpp
