@@ -145,11 +145,13 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
 /* The noncentral chi-square distribution with df degrees of freedom and
  * noncentrality nonc: p = P(X <= x) and q = P(X > x), each computed directly
  * where it is the smaller tail, the other as its complement. Both are always
- * written. x <= 0 gives p = 0, q = 1; nonc <= 1e-10 gives the central
- * distribution. NaN in any input (taking precedence over x <= 0), nonc >= 2^32,
- * df < 0, and shapes beyond the ratio's range (df and x near each other above
- * about 1.3e29) give NaN for both;
- * x = +inf gives p = 1, q = 0 and df = +inf gives p = 0, q = 1. Relative
+ * written. The special cases, in this order (the first that applies
+ * decides): NaN in any input gives NaN for both; x <= 0 gives p = 0, q = 1
+ * (whatever df and nonc); df < 0 (-0 is not negative) and nonc >= 2^32 give
+ * NaN for both; nonc <= 0 is the central distribution (every nonc > 0 is
+ * summed); x = +inf gives p = 1, q = 0 (NaN for both if df = +inf too);
+ * df = +inf gives p = 0, q = 1; shapes beyond the ratio's range (df and x
+ * near each other above about 1.3e29) give NaN for both. Relative
  * accuracy of each tail wherever it is at least 1e-300, for df up to 1e6:
  * within 1e-13 for nonc up to 1e4, 1e-12 up to 1e6 and 1e-11 up to 2^32;
  * tails below 1e-100 with df from 1e4 within 5e-13. No tail of at least

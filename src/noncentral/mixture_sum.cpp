@@ -26,9 +26,11 @@
 // monotone in it). The contributions therefore rise, peak and fall, and once
 // they fall with ratio r < 1 everything not yet added is at most the last
 // contribution c times r / (1 - r) = c^2 / (c_prev - c). A direction stops
-// when that bound is below 1e-17 of the running sum, or below 1e-317 in
-// absolute terms (whatever is left is then beneath the range the routine
-// serves, values of 1e-300 and up); never while the contributions still rise.
+// when that bound is below 1e-17 of the running sum, or below 2^-1060
+// (8.3e-320) in absolute terms (whatever is left is then below 4e-12 of the
+// smallest normal double, so a result from 2^-1022 up keeps 11 digits; a
+// floor of 1e-317 would cost 2.6e-11 of a tail of 3.6e-307 at nonc = 1.9e6);
+// never while the contributions still rise.
 // It also stops at index 0, when the weights underflow to 0, and at the
 // caller's step limit.
 //
@@ -100,7 +102,7 @@ namespace dravic {
 namespace {
 
 constexpr double kTolerance = 1e-17;
-constexpr double kNegligible = 1e-317;
+constexpr double kNegligible = 0x1p-1060;
 // From here up the square of a contribution is a normal double.
 constexpr double kSquareNormalFrom = 0x1p-400;
 // 64 units of rounding of the centre value (2^-46).
@@ -113,7 +115,7 @@ constexpr std::size_t kGroup = 16;
 constexpr int kGroupsPerCorrection = 4;
 // Up to this shift 2^-shift is a double (the smallest subnormal is 2^-1074).
 constexpr std::int32_t kLargestExactShift = 1074;
-// Up to this scale 1e-317 times 2^scale is a double.
+// Up to this scale 2^-1060 times 2^scale is a double (far beyond that).
 constexpr std::int32_t kLargestNegligibleScale = 2045;
 
 // A direction may stop after `contribution`, which followed `previous`
@@ -132,7 +134,7 @@ bool remainder_negligible(double unscaled, double contribution, double previous,
 // remainder_negligible for a plain sum, where the contribution is its own
 // unscaled value: the same bound compared without its division, as
 // c^2 <= (1e-17 sum) (previous - c), wherever c^2 is a normal double (c of
-// 2^-400 and up, where c^2 cannot reach 1e-317 either). A product on the
+// 2^-400 and up, where c^2 cannot reach 2^-1060 either). A product on the
 // right that underflows only keeps the direction going. Below that the
 // division form serves.
 bool plain_remainder_negligible(double contribution, double previous, double sum) noexcept {
@@ -287,8 +289,8 @@ inline double times_power_of_two_above_one(double v, std::int32_t shift) noexcep
 
 // The scale of a sum: the carried values are held times 2^scale, and
 // `factor` is 2^-scale (0 where that is below the smallest double).
-// `negligible` is 1e-317 times 2^scale (exact: 1e-317 is a subnormal of 21
-// significant bits), 0 where that exceeds the doubles (scale above 2045).
+// `negligible` is 2^-1060 times 2^scale (exact: a power of two), 0 where the
+// scale exceeds 2045.
 struct Scale {
   std::int32_t scale;
   double factor;
@@ -312,8 +314,8 @@ struct Scale {
 
 // The stopping test of a scaled sum whose running sum is `sum` plus `pending`
 // in its scale. Where all of it is pending, the test runs in the scale, on
-// normal doubles (the same bound against 1e-17 of pending and against 1e-317
-// times 2^scale); otherwise on the unscaled values, which deep in a tail are
+// normal doubles (the same bound against 1e-17 of pending and against
+// 2^-1060 times 2^scale); otherwise on the unscaled values, which deep in a tail are
 // subnormal and slow.
 bool scaled_remainder_negligible(double contribution, double previous, double pending, double sum,
                                  const Scale& scale) noexcept {
