@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <dravic/ncx2.hpp>
+
 #include "dravic_calls.h"
 #include "peers.h"
 #include "ratio_reporter.h"
@@ -77,6 +79,52 @@ std::map<std::string, double> search_counters(const std::vector<NoncentralPoint>
     total += n;
   }
   return {{"evaluations", total / static_cast<double>(grid.size())}};
+}
+
+// The mean number of cumulative evaluations of the C++ interface's inverse
+// over the grid (counter "evaluations"), each with a density beside it for x
+// and nonc.
+template <class F>
+std::map<std::string, double> interface_counters(const std::vector<NoncentralPoint>& grid, F f) {
+  double total = 0.0;
+  for (const NoncentralPoint& g : grid) total += f(g).evaluations;
+  return {{"evaluations", total / static_cast<double>(grid.size())}};
+}
+
+// The C++ interface (include/dravic/ncx2.hpp): the cumulative, the inverses
+// to full precision, and the cumulative as a batch (one call over the whole
+// grid, one thread), beside the same workloads of the C routines and peers.
+void add_interface(const std::vector<NoncentralPoint>& grid) {
+  using P = NoncentralPoint;
+  add("cdf/dravic:cxx", grid, [](const P& g) { return dravic::tails({g.df, g.nonc}, g.x).p; });
+  const auto x_of = [](const P& g) { return dravic::quantile({g.df, g.nonc}, g.p); };
+  const auto df_of = [](const P& g) { return dravic::find_df(g.p, g.x, g.nonc); };
+  const auto nonc_of = [](const P& g) { return dravic::find_nonc(g.p, g.x, g.df); };
+  add(
+      "inverse_x/dravic:cxx", grid, [x_of](const P& g) { return x_of(g).value; },
+      interface_counters(grid, x_of));
+  add(
+      "inverse_df/dravic:cxx", grid, [df_of](const P& g) { return df_of(g).value; },
+      interface_counters(grid, df_of));
+  add(
+      "inverse_nonc/dravic:cxx", grid, [nonc_of](const P& g) { return nonc_of(g).value; },
+      interface_counters(grid, nonc_of));
+  // The batch: its time per point against the single calls' (cdf/dravic:cxx).
+  std::vector<double> xs, dfs, noncs;
+  for (const P& g : grid) {
+    xs.push_back(g.x);
+    dfs.push_back(g.df);
+    noncs.push_back(g.nonc);
+  }
+  benchmark::RegisterBenchmark("cdf_batch/dravic:cxx", [xs, dfs, noncs](benchmark::State& state) {
+    std::vector<dravic::Tails> out(xs.size());
+    for (auto _ : state) {
+      dravic::tails(xs, dfs, noncs, out);
+      benchmark::DoNotOptimize(out.data());
+      benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(xs.size());
+  })->Unit(benchmark::kMicrosecond);
 }
 
 // The cdf workload split by noncentrality (25 points each), to show how the
@@ -222,6 +270,7 @@ int main(int argc, char** argv) {
     }
   }
   add_noncentral(noncentral);
+  add_interface(noncentral);
   add_noncentral_bands(bands);
   add_gamma("gratio", gamma);
   for (const bench::GammaRegion& region : regions)

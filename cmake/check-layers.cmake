@@ -15,7 +15,11 @@ set(uses_noncentral base special gamma)
 set(uses_solvers base)
 set(uses_driver base special gamma noncentral solvers)
 set(uses_export base special gamma noncentral solvers driver)
-set(layers base special gamma noncentral solvers driver export)
+# The C++ interface, beside export/ at the top: it uses the driver and the
+# layers below, never export/; "dravic/" is its own public header under
+# include/.
+set(uses_interface base special gamma noncentral solvers driver dravic)
+set(layers base special gamma noncentral solvers driver export interface)
 
 set(faults "")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)

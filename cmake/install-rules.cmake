@@ -1,5 +1,7 @@
 # Install rules: the library, its header, a CMake package giving the target
-# dravic::dravic, and a pkg-config file.
+# dravic::dravic, and a pkg-config file; and the C++ interface (component
+# cxx): its library, its header under include/dravic/, the package component
+# cxx giving dravic::cxx, and the pkg-config file dravic-cxx.
 include(CMakePackageConfigHelpers)
 
 install(
@@ -11,11 +13,29 @@ install(
 install(FILES ${PROJECT_SOURCE_DIR}/include/dravic.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
+install(
+  TARGETS dravic_cxx
+  EXPORT dravicCxxTargets
+  COMPONENT cxx
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/dravic/ncx2.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dravic
+        COMPONENT cxx)
+
 set(DRAVIC_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dravic)
 install(
   EXPORT dravicTargets
   NAMESPACE dravic::
   DESTINATION ${DRAVIC_CMAKE_DIR})
+# The exported name is dravic::cxx.
+set_target_properties(dravic_cxx PROPERTIES EXPORT_NAME cxx)
+install(
+  EXPORT dravicCxxTargets
+  NAMESPACE dravic::
+  DESTINATION ${DRAVIC_CMAKE_DIR}
+  COMPONENT cxx)
 configure_package_config_file(
   ${PROJECT_SOURCE_DIR}/cmake/dravicConfig.cmake.in
   ${PROJECT_BINARY_DIR}/dravicConfig.cmake INSTALL_DESTINATION ${DRAVIC_CMAKE_DIR})
@@ -31,3 +51,9 @@ file(RELATIVE_PATH DRAVIC_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfi
 string(REGEX REPLACE "/$" "" DRAVIC_PC_TO_PREFIX "${DRAVIC_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/dravic.pc.in ${PROJECT_BINARY_DIR}/dravic.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dravic.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/dravic-cxx.pc.in ${PROJECT_BINARY_DIR}/dravic-cxx.pc
+               @ONLY)
+install(
+  FILES ${PROJECT_BINARY_DIR}/dravic-cxx.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT cxx)

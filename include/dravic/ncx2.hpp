@@ -1,0 +1,239 @@
+// dravic C++ interface: the noncentral chi-square distribution as a value,
+// its tails (also on the log scale), its density, the Marcum Q function, the
+// inverses in x, df and nonc to full precision, and batches of all of these.
+//
+// Every function is noexcept, allocates nothing (but the batches' thread
+// handles, when they are asked for threads), keeps no state between calls and
+// takes no lock: any number of threads may call any of them at once. Nothing
+// throws, nothing sets errno; each result carries an Outcome.
+//
+// Domain, shared by every function (the same meanings as the C statuses of
+// cdfchn_, which `status` and `bound` repeat for refusals):
+//   df      >= 0 for the values, > 0 for the inverses; finite (an infinite df
+//           is the limit the C routine gives: p = 0, q = 1); NaN refused (-5)
+//   nonc    0 <= nonc < 2^32 (0 is the central distribution); NaN or outside
+//           refused (-6, bound 0 or 2^32)
+//   x       any double for the values (x <= 0: p = 0); x >= 0 for the inverses
+//           in df and nonc; NaN refused (-4)
+//   p, q    0 <= p <= 1 for the inverses (-2 when outside or NaN)
+//
+// Accuracy, against 40-digit references (tests/data), relative unless said:
+//   p and q          as cumchn_: within 1e-13 for nonc up to 1e4, 1e-12 up to
+//                    1e6, 1e-11 up to 2^32, for df up to 1e6, each tail where
+//                    it is at least 1e-300
+//   log p, log q     the tail's relative accuracy as an absolute one (d ln p
+//                    = dp / p) for tails from 2^-1022 up; below that, summed
+//                    on the log scale, within 1e-13 of the log's size (log q
+//                    = -1e5 and beyond)
+//   density          within 1e-13 where it is at least 1e-300; its log within
+//                    1e-13 of its size where that is at least 1, 1e-13
+//                    absolute below
+//   inverses         within max(1e-13, 4 x the limit the problem's
+//                    conditioning sets: the tail's accuracy divided by the
+//                    relative slope of the tail); `error_bound` is the
+//                    estimate of that limit plus the last step and half a unit
+//
+// Cost of an inverse: x and nonc typically 3 to 4 evaluations of the
+// cumulative, each with a density beside it (Newton's iteration from the
+// two-moment cube-root approximation); df typically 6 to 7 (secant steps, the
+// df slope having no closed form). Tails below 2^-1022 are summed on the log
+// scale, which costs more (up to about 0.1 s at the largest noncentralities).
+#ifndef DRAVIC_NCX2_HPP
+#define DRAVIC_NCX2_HPP
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#if defined(_WIN32)
+#if defined(DRAVIC_CXX_BUILDING)
+#define DRAVIC_CXX_API __declspec(dllexport)
+#else
+#define DRAVIC_CXX_API
+#endif
+#elif defined(DRAVIC_CXX_BUILDING) && (defined(__GNUC__) || defined(__clang__))
+#define DRAVIC_CXX_API __attribute__((visibility("default")))
+#else
+#define DRAVIC_CXX_API
+#endif
+
+namespace dravic {
+
+// The noncentral chi-square distribution with df degrees of freedom and
+// noncentrality nonc; nonc = 0 is the central chi-square distribution.
+struct NoncentralChiSquare {
+  double df;
+  double nonc = 0.0;
+};
+
+inline constexpr NoncentralChiSquare central_chi_square(double df) noexcept { return {df, 0.0}; }
+
+// What became of a call.
+enum class Outcome : int {
+  solved = 0,         // the value is the answer
+  refused_argument,   // an argument outside the domain: status and bound say which
+  no_solution_below,  // an inverse whose solution would lie below its range
+  no_solution_above,  // an inverse whose solution would lie above its range
+  undefined,          // the distribution is undefined there (df and x near each other
+                      // above about 1.3e29, beyond the incomplete gamma ratio)
+};
+
+// Which tail a probability is: lower p = P(X <= x) or upper q = P(X > x).
+enum class Tail : int { lower = 0, upper = 1 };
+
+// The C statuses and bounds of a refusal, as cdfchn_ reports them: status
+// -2 p (or q), -4 x, -5 df, -6 nonc; 0 when nothing was refused.
+struct Refusal {
+  int status = 0;
+  double bound = 0.0;
+};
+
+struct Tails {
+  double p;
+  double q;
+  Outcome outcome;
+  Refusal refusal;
+};
+
+struct LogTails {
+  double log_p;
+  double log_q;
+  Outcome outcome;
+  Refusal refusal;
+};
+
+struct Value {
+  double value;
+  Outcome outcome;
+  Refusal refusal;
+};
+
+// An inverse: the sought parameter, a bound on its error (absolute, from the
+// problem's conditioning), the outcome, and the number of evaluations of the
+// cumulative it took (each with the slope beside it where one is used).
+// On no_solution_below/above `value` is the end of the range that was reached
+// (0 or 2^32 for nonc, 1e-300 or 1e300 for df); on refused_argument it is NaN.
+struct Inverse {
+  double value;
+  double error_bound;
+  Outcome outcome;
+  Refusal refusal;
+  int evaluations;
+};
+
+// p and q together, each computed directly where it is the smaller tail. x <= 0
+// (and -inf) gives p = 0, q = 1; x = +inf gives p = 1, q = 0.
+DRAVIC_CXX_API Tails tails(const NoncentralChiSquare& d, double x) noexcept;
+
+// ln p and ln q; a tail of 0 gives -inf. Correct far below the double range:
+// at df = 3, nonc = 10, x = 2e5, log q is about -1e5. A tail below 2^-1022
+// whose mixture's largest terms lie beyond index 1e11 (nonc x above about
+// 4e22) is not summed: outcome undefined. Such deep tails cost up to about
+// 0.1 s (20 sqrt(index / 2) steps of the sum); tails from 2^-1022 up cost
+// one evaluation of the cumulative.
+DRAVIC_CXX_API LogTails log_tails(const NoncentralChiSquare& d, double x) noexcept;
+
+// The density at x, and its logarithm. At x = 0 it is +inf for df < 2,
+// e^(-nonc/2)/2 for df = 2 and 0 for df > 2; below 0 and at +inf it is 0;
+// undefined where the mixture's largest terms lie beyond index 1e11.
+DRAVIC_CXX_API Value density(const NoncentralChiSquare& d, double x) noexcept;
+DRAVIC_CXX_API Value log_density(const NoncentralChiSquare& d, double x) noexcept;
+
+// The generalised Marcum Q function Q_M(a, b) = integral from b to infinity of
+// t (t/a)^(M-1) exp(-(t^2 + a^2)/2) I_(M-1)(a t) dt, for M > 0, a >= 0, b >= 0,
+// through the relation Q_M(a, b) = P(X > b^2) for X noncentral chi-square with
+// 2M degrees of freedom and noncentrality a^2. In the result, q is Q_M(a, b)
+// and p its complement 1 - Q_M(a, b); the accuracy is that of tails at
+// (2M, a^2, b^2). A refusal reports df = 2M and nonc = a^2 (a^2 >= 2^32 is
+// refused), and a negative b as x.
+DRAVIC_CXX_API Tails marcum_q(double m, double a, double b) noexcept;
+
+// The quantile: x with P(X <= x) = prob (tail lower) or P(X > x) = prob (tail
+// upper), so an upper quantile at q = 1e-200 is found from q itself. prob = 0
+// gives x = 0 (lower) or +inf (upper), prob = 1 the other end. A solution
+// below the smallest positive double gives the double nearest it, 0 or
+// 2^-1074.
+DRAVIC_CXX_API Inverse quantile(const NoncentralChiSquare& d, double prob,
+                                Tail tail = Tail::lower) noexcept;
+
+// df with P(X <= x) = prob (or P(X > x) = prob) at the given x and nonc, searched
+// over [1e-300, 1e300]. The lower tail falls as df grows: a prob above the
+// lower tail at df -> 0 has its solution below the range, and a lower tail of
+// 0 (an upper tail of 1) lies above every df. At x = 0 or +inf the tails do
+// not depend on df: undefined.
+DRAVIC_CXX_API Inverse find_df(double prob, double x, double nonc,
+                               Tail tail = Tail::lower) noexcept;
+
+// nonc with P(X <= x) = prob (or P(X > x) = prob) at the given x and df, searched
+// over [0, 2^32). The lower tail falls as nonc grows: a prob above the
+// central distribution's has its solution below 0. x = 0 or +inf: undefined,
+// as for df.
+DRAVIC_CXX_API Inverse find_nonc(double prob, double x, double df,
+                                 Tail tail = Tail::lower) noexcept;
+
+// ---------------------------------------------------------------------------
+// Batches
+// ---------------------------------------------------------------------------
+
+// A column of inputs: a span of doubles, or one double broadcast to every row.
+class Column {
+ public:
+  constexpr Column(double scalar) noexcept : data_(nullptr), size_(1), scalar_(scalar) {}
+  constexpr Column(const double* data, std::size_t size) noexcept
+      : data_(data), size_(size), scalar_(0.0) {}
+  Column(const std::vector<double>& v) noexcept : Column(v.data(), v.size()) {}
+  template <std::size_t N>
+  constexpr Column(const std::array<double, N>& v) noexcept : Column(v.data(), N) {}
+
+  constexpr bool is_scalar() const noexcept { return data_ == nullptr; }
+  constexpr std::size_t size() const noexcept { return size_; }
+  constexpr double operator[](std::size_t i) const noexcept {
+    return data_ == nullptr ? scalar_ : data_[i];
+  }
+
+ private:
+  const double* data_;
+  std::size_t size_;
+  double scalar_;
+};
+
+// Where a batch writes: a span of results.
+template <typename T>
+struct Output {
+  T* data;
+  std::size_t size;
+  Output(T* d, std::size_t n) noexcept : data(d), size(n) {}
+  Output(std::vector<T>& v) noexcept : data(v.data()), size(v.size()) {}
+};
+
+// How a batch went: rows written, or false where the columns' lengths do not
+// agree (every column that is not a scalar, and the output, must have the
+// same length; then nothing is written).
+struct BatchResult {
+  bool shapes_agree;
+  std::size_t rows;
+};
+
+// `threads` splits the rows into contiguous parts, one per thread: 1 (the
+// default) runs in the calling thread, 0 on the hardware's threads. Each row
+// is the very result of the single call, so the output does not depend on
+// the thread count. Where a thread cannot be started its part runs in the
+// calling thread.
+DRAVIC_CXX_API BatchResult tails(Column x, Column df, Column nonc, Output<Tails> out,
+                                 unsigned threads = 1) noexcept;
+DRAVIC_CXX_API BatchResult log_tails(Column x, Column df, Column nonc, Output<LogTails> out,
+                                     unsigned threads = 1) noexcept;
+DRAVIC_CXX_API BatchResult density(Column x, Column df, Column nonc, Output<Value> out,
+                                   unsigned threads = 1) noexcept;
+DRAVIC_CXX_API BatchResult log_density(Column x, Column df, Column nonc, Output<Value> out,
+                                       unsigned threads = 1) noexcept;
+DRAVIC_CXX_API BatchResult quantile(Column prob, Column df, Column nonc, Output<Inverse> out,
+                                    Tail tail = Tail::lower, unsigned threads = 1) noexcept;
+DRAVIC_CXX_API BatchResult find_df(Column prob, Column x, Column nonc, Output<Inverse> out,
+                                   Tail tail = Tail::lower, unsigned threads = 1) noexcept;
+DRAVIC_CXX_API BatchResult find_nonc(Column prob, Column x, Column df, Output<Inverse> out,
+                                     Tail tail = Tail::lower, unsigned threads = 1) noexcept;
+
+}  // namespace dravic
+
+#endif

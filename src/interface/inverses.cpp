@@ -1,0 +1,249 @@
+// The inverses to full precision: x from p or q, df and nonc from p or q.
+//
+// Each solves ln T(t) = ln T* for the parameter t, T the tail the target
+// names, through the smaller one: a target above 1/2 is taken as the other
+// tail at its complement (exact, (0.5 - v) + 0.5), so an upper quantile at
+// q = 1e-200 is found from q itself and never through a p that rounds to 1.
+// On the log scale the residual stays defined and nearly linear however
+// deep the tail (log_tail.cpp: the cumulative's value, or the mixture on the
+// log scale below 2^-1022).
+//
+// Start: the two-moment cube-root approximation (approximation.cpp), which
+// is typically within a few 1e-3. Then the safeguarded Newton iteration
+// inside a bracket (root_search.cpp) with the exact slope where the
+// density gives it:
+//
+//   x, lower tail, u = ln x:  d ln p / d ln x = x f(x) / p
+//   x, upper tail, u = x:     -d ln q / dx    = f(x) / q
+//     (u = ln x, slope x f(x) / q, where the start lies below the mean)
+//   nonc:                     -d ln p / dnonc = f(x; df + 2, nonc) / p
+//                              d ln q / dnonc = f(x; df + 2, nonc) / q
+//
+// (the last from dP/dnonc = -f(x; df + 2, nonc), the mixture's weights
+// differentiated term by term), and secant slopes for df, whose derivative
+// has no such form (its first step takes the approximation's slope). From a
+// start within 1e-3 the usual case takes three to five evaluations of the
+// cumulative (each with the density beside it for x and nonc). Where the
+// approximation puts a df or nonc at an end of its range (small x, which two
+// moments describe poorly), the distribution driver's search (to 1e-8) gives
+// the start instead.
+//
+// Error bound. An error e of ln T (the cumulative's stated relative accuracy
+// plus the roundings of ln T, a unit of 1.1e-16 (1 + |ln T|)) moves the root
+// by e / |d ln T / du|: that is the conditioning limit of the problem. The
+// bound adds to it the size of the step the iteration would take next (from
+// the convergence seen) and half a unit in the last place of t.
+//
+// Ranges and outcomes (the C driver's ranges for df and nonc): x over
+// [2^-1074, the largest double] (a solution below 2^-1074 gives the double
+// nearest it, 0 or 2^-1074, from the index-0 behaviour p ~ x^(df/2) there);
+// df over [1e-300, 1e300]; nonc over [0, 2^32). A residual that keeps its
+// sign at an end gives no_solution_below or no_solution_above with that end
+// as the value; a trial point where the cumulative is undefined gives
+// undefined with that point. Targets of 0 are decided without a search: x = 0
+// for p = 0 and +inf for q = 0; for df and nonc a lower tail of 0 lies above
+// every range (the tail reaches 0 only as the parameter grows without bound)
+// and an upper tail of 0 below it. At x = 0 or +inf the tail does not depend
+// on df or nonc: undefined.
+#include <cmath>
+#include <limits>
+
+#include "base/probabilities.h"
+#include "dravic/ncx2.hpp"
+#include "driver/cdfchn.h"
+#include "interface/approximation.h"
+#include "interface/domain.h"
+#include "interface/log_tail.h"
+#include "interface/root_search.h"
+
+namespace dravic {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kUnit = 0x1p-52;
+constexpr double kSmallest = 0x1p-1074;
+constexpr double kLowestDf = 1e-300;
+constexpr double kHighestDf = 1e300;
+constexpr double kModelStep = 1e-3;
+// A start within this factor of an end of the range counts as at the end.
+constexpr double kEndMargin = 2.0;
+constexpr double kFirstUpperLogStep = 2.0;
+
+enum class Sought { x, df, nonc };
+
+struct Problem {
+  Sought sought;
+  bool upper;         // the tail solved for
+  double log_target;  // ln T*
+  double sign;        // orients the residual to rise with u
+  bool log_scale;
+  double x;
+  double df;
+  double nonc;
+};
+
+struct Target {
+  bool upper;
+  double value;
+};
+
+// The smaller side of the target: the tail named, or the other at the complement.
+Target smaller_target(double prob, Tail tail) noexcept {
+  const bool upper = tail == Tail::upper;
+  if (prob <= 0.5) return {upper, prob};
+  return {!upper, complement(prob)};
+}
+
+Problem at(const Problem& pr, double t) noexcept {
+  Problem p = pr;
+  if (pr.sought == Sought::x) p.x = t;
+  if (pr.sought == Sought::df) p.df = t;
+  if (pr.sought == Sought::nonc) p.nonc = t;
+  return p;
+}
+
+Residual residual(double u, bool want_slope, const void* context) noexcept {
+  const Problem& base = *static_cast<const Problem*>(context);
+  const double t = base.log_scale ? std::exp(u) : u;
+  const Problem p = at(base, t);
+  double tail = 0.0;
+  const double log_t = log_tail(p.x, p.df, p.nonc, p.upper, tail);
+  const double value = base.sign * (log_t - base.log_target);
+  double slope = kNaN;
+  if (!want_slope) return {value, slope};
+  if (p.sought == Sought::x && p.x > 0.0 && std::isfinite(p.x)) {
+    slope = std::exp((log_density_at(p.x, p.df, p.nonc) + (base.log_scale ? u : 0.0)) - log_t);
+  } else if (p.sought == Sought::nonc) {
+    slope = std::exp(log_density_at(p.x, p.df + 2.0, p.nonc) - log_t);
+  }
+  return {value, slope};
+}
+
+Inverse refused(Refusal r) noexcept { return {kNaN, kNaN, Outcome::refused_argument, r, 0}; }
+
+Inverse settled(double value, Outcome outcome) noexcept { return {value, 0.0, outcome, {}, 0}; }
+
+// The error bound of a solved search (see the header), in t. At the answer
+// the tail is the target, whose size sets the stated accuracy.
+double error_bound(const Problem& pr, const RootSearch& s, double t) noexcept {
+  const Problem p = at(pr, t);
+  const double e = stated_tail_accuracy(p.df, p.nonc, std::exp(pr.log_target)) +
+                   kUnit * (1.0 + std::fabs(pr.log_target));
+  const double in_u = (s.slope > 0.0 ? e / s.slope : kInf) + s.last_step;
+  const double in_t = pr.log_scale ? t * std::expm1(in_u) : in_u;
+  const double half_unit = 0.5 * (std::nextafter(t, kInf) - t);
+  return in_t + half_unit;
+}
+
+Inverse run(Problem& pr, double t0, double lower, double upper, double model_slope,
+            double below_value, double above_value) noexcept {
+  RootSearch s{};
+  s.log_scale = pr.log_scale;
+  s.lower = pr.log_scale ? std::log(lower) : lower;
+  s.upper = pr.log_scale ? std::log(upper) : upper;
+  s.model_slope = model_slope;
+  // An upper quantile sought in ln x: the density's slope near 0 can be tiny
+  // and throw a step far out, where ln q turns steep; steps grow from 2.
+  s.first_step = pr.sought == Sought::x && pr.upper && pr.log_scale ? kFirstUpperLogStep : kInf;
+  // ln T is rounded to about a unit of 2.2e-16 (1 + |ln T|).
+  s.noise = 2.0 * kUnit * (1.0 + std::fabs(pr.log_target));
+  search_root(s, pr.log_scale ? std::log(t0) : t0, residual, &pr);
+  const double t = pr.log_scale ? std::exp(s.u) : s.u;
+  switch (s.outcome) {
+    case RootOutcome::solved:
+      return {t, error_bound(pr, s, t), Outcome::solved, {}, s.evaluations};
+    case RootOutcome::below_range:
+      if (pr.sought == Sought::x) {
+        // Below 2^-1074: p ~ x^(df/2) there, so the solution is
+        // 2^-1074 exp(-g / slope); the nearest double is 0 or 2^-1074.
+        const double log_root = s.u - s.g / s.slope;
+        // (Half of 2^-1074 is not a double: its logarithm is taken apart.)
+        const double value = log_root >= std::log(kSmallest) - std::log(2.0) ? kSmallest : 0.0;
+        return {value, kSmallest, Outcome::solved, {}, s.evaluations};
+      }
+      return {below_value, kNaN, Outcome::no_solution_below, {}, s.evaluations};
+    case RootOutcome::above_range:
+      return {above_value, kNaN, Outcome::no_solution_above, {}, s.evaluations};
+    case RootOutcome::undefined:
+      break;
+  }
+  return {t, kNaN, Outcome::undefined, {}, s.evaluations};
+}
+
+// The approximation's slope of the oriented residual in u, for df and nonc.
+double model_slope(const Problem& pr, double t) noexcept {
+  const double h = pr.log_scale ? kModelStep : kModelStep * (t + 1.0);
+  const double t2 = pr.log_scale ? t * std::exp(h) : t + h;
+  const bool is_df = pr.sought == Sought::df;
+  const double a = approximate_log_tail(pr.x, is_df ? t : pr.df, is_df ? pr.nonc : t, pr.upper);
+  const double b = approximate_log_tail(pr.x, is_df ? t2 : pr.df, is_df ? pr.nonc : t2, pr.upper);
+  const double slope = pr.sign * (b - a) / h;
+  return slope > 0.0 && std::isfinite(slope) ? slope : 1.0;
+}
+
+// Where the approximation puts the solution at an end of its range (it
+// misplaces small x, where the two moments do not describe the tail), the
+// driver's search (to 1e-8, from the lower tail) gives the start instead;
+// where the driver refuses the target (a p that rounds to 1) or finds no
+// value, the approximation's start stays.
+double driver_start(bool is_df, Target target, double x, double other, double fallback) noexcept {
+  const double p = target.upper ? complement(target.value) : target.value;
+  const CdfchnResult r = cdfchn(is_df ? 3 : 4, p, x, is_df ? 1.0 : other, is_df ? other : 0.0);
+  return r.status >= 0 && r.status <= 2 && std::isfinite(r.sought) ? r.sought : fallback;
+}
+
+Inverse parameter_inverse(Sought sought, double prob, double x, double other, Tail tail) noexcept {
+  const bool is_df = sought == Sought::df;
+  const Refusal r = first_refusal(check_probability(prob), check_x(x, true),
+                                  is_df ? check_nonc(other) : check_df(other, true));
+  if (r.status != 0) return refused(r);
+  const double lowest = is_df ? kLowestDf : 0.0;
+  const double highest = is_df ? kHighestDf : std::nextafter(kNoncLimit, 0.0);
+  const double below_value = is_df ? kLowestDf : 0.0;
+  const double above_value = is_df ? kHighestDf : kNoncLimit;
+  if (x == 0.0 || std::isinf(x)) return settled(kNaN, Outcome::undefined);
+  const Target target = smaller_target(prob, tail);
+  // The lower tail falls as df or nonc grows, the upper tail rises.
+  if (target.value == 0.0) {
+    return target.upper ? settled(below_value, Outcome::no_solution_below)
+                        : settled(above_value, Outcome::no_solution_above);
+  }
+  Problem pr{sought, target.upper,        std::log(target.value), target.upper ? 1.0 : -1.0, is_df,
+             x,      is_df ? 0.0 : other, is_df ? other : 0.0};
+  double t0 = approximate_parameter(is_df, x, other, pr.log_target, target.upper);
+  if (!(t0 > kEndMargin * lowest && t0 < highest / kEndMargin)) {
+    t0 = driver_start(is_df, target, x, other, t0);
+  }
+  const double start = std::fmin(std::fmax(t0, lowest), highest);
+  return run(pr, start, lowest, highest, model_slope(pr, start), below_value, above_value);
+}
+
+}  // namespace
+
+Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
+  const Refusal r =
+      first_refusal(check_probability(prob), check_df(d.df, true), check_nonc(d.nonc));
+  if (r.status != 0) return refused(r);
+  const Target target = smaller_target(prob, tail);
+  if (target.value == 0.0) return settled(target.upper ? kInf : 0.0, Outcome::solved);
+  const double log_target = std::log(target.value);
+  const double x0 = approximate_quantile(d.df, d.nonc, log_target, target.upper);
+  // ln x for the lower tail, and for an upper tail whose quantile lies below
+  // the mean (a small df puts it near 0); x itself far in the upper tail,
+  // where ln q falls about linearly in x.
+  const bool log_scale = !target.upper || x0 < d.df + d.nonc;
+  Problem pr{Sought::x, target.upper, log_target, target.upper ? -1.0 : 1.0,
+             log_scale, 0.0,          d.df,       d.nonc};
+  return run(pr, x0, pr.log_scale ? kSmallest : 0.0, kLargestDouble, 1.0, 0.0, kLargestDouble);
+}
+
+Inverse find_df(double prob, double x, double nonc, Tail tail) noexcept {
+  return parameter_inverse(Sought::df, prob, x, nonc, tail);
+}
+
+Inverse find_nonc(double prob, double x, double df, Tail tail) noexcept {
+  return parameter_inverse(Sought::nonc, prob, x, df, tail);
+}
+
+}  // namespace dravic
