@@ -152,10 +152,11 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
  * summed); x = +inf gives p = 1, q = 0 (NaN for both if df = +inf too);
  * df = +inf gives p = 0, q = 1; shapes beyond the ratio's range (df and x
  * near each other above about 1.3e29) give NaN for both. Relative
- * accuracy of each tail wherever it is at least 1e-300, for df up to 1e6:
- * within 1e-13 for nonc up to 1e4, 1e-12 up to 1e6 and 1e-11 up to 2^32;
- * tails below 1e-100 with df from 1e4 within 5e-13. No tail of at least
- * 2^-1022 (the smallest normal double) comes out 0. */
+ * accuracy of each tail wherever it is at least 1e-300 (deep tails
+ * included), for df up to 1e6: within 1e-13 for nonc up to 1e6 and 5e-12
+ * up to 2^32, on the reference grids and on two random samples of the
+ * whole domain. No tail of at least 2^-1022 (the smallest normal double)
+ * comes out 0. */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const double* nonc,
                                         double* p, double* q);
 

@@ -26,9 +26,12 @@ namespace dravic_test {
 
 // The relative accuracy of each tail of cumchn_ (p and q, each where its true
 // value is at least kCumchnSmallestServed), by noncentrality, for df up to
-// 1e6: the numbers that include/dravic.h and README.md state. Values from
-// the smallest normal double up to kCumchnSmallestServed must come out
-// nonzero and within kCumchnNearUnderflow.
+// 1e6: the numbers that include/dravic.h and README.md state, each held on
+// the reference grids and on the two random samples of the whole domain
+// (largest errors measured there: 6.8e-14 up to nonc 1e6, deep tails below
+// 1e-100 included, and 2.0e-12 above). Values from the smallest normal
+// double up to kCumchnSmallestServed must come out nonzero and within
+// kCumchnNearUnderflow.
 struct CumchnBand {
   double nonc_up_to;
   double df_up_to;
@@ -36,21 +39,13 @@ struct CumchnBand {
   const char* name;
 };
 // clang-format off
-inline constexpr std::array<CumchnBand, 3> kCumchnBands = {{
-    {1e4,          1e6, 1e-13, "nonc <= 1e4"},
-    {1e6,          1e6, 1e-12, "1e4 < nonc <= 1e6"},
-    {4294967296.0, 1e6, 1e-11, "1e6 < nonc < 2^32"},
+inline constexpr std::array<CumchnBand, 2> kCumchnBands = {{
+    {1e6,          1e6, 1e-13, "nonc <= 1e6"},
+    {4294967296.0, 1e6, 5e-12, "1e6 < nonc < 2^32"},
 }};
 // clang-format on
 inline constexpr double kCumchnSmallestServed = 1e-300;
 inline constexpr double kCumchnNearUnderflow = 1e-11;
-// Tails below 1e-100 with df of 1e4 and more rest on exponents up to -690 of
-// the centre term and of the central ratio, each rounded to a few units of
-// 1.1e-16 of its size, and on thousands of recurrence steps: there the bound
-// is at least 5e-13.
-inline constexpr double kCumchnDeepTailBelow = 1e-100;
-inline constexpr double kCumchnDeepTailFromDf = 1e4;
-inline constexpr double kCumchnDeepTailTolerance = 5e-13;
 
 // The band of (nonc, df); the last band for any larger nonc.
 inline std::size_t cumchn_band(double nonc, double df) {
@@ -61,12 +56,10 @@ inline std::size_t cumchn_band(double nonc, double df) {
   return b;
 }
 
-// The tolerance of a tail of value v at (nonc, df): its band's, or the deep
-// tail's at large df where that is larger.
-inline double cumchn_value_tolerance(double nonc, double df, double v) {
-  const double band = kCumchnBands[cumchn_band(nonc, df)].tolerance;
-  const bool deep = v < kCumchnDeepTailBelow && df >= kCumchnDeepTailFromDf;
-  return deep && kCumchnDeepTailTolerance > band ? kCumchnDeepTailTolerance : band;
+// The tolerance of a tail of value v at (nonc, df): its band's, whatever
+// the tail's size (v is kept for the callers that pass it).
+inline double cumchn_value_tolerance(double nonc, double df, double /*v*/) {
+  return kCumchnBands[cumchn_band(nonc, df)].tolerance;
 }
 
 // The tolerance of (nonc, df). Beyond the last band (nonc >= 2^32 is not

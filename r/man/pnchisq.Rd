@@ -39,9 +39,8 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   directly computed tail (\code{log1p} of minus the other tail when the
   requested tail is the larger one). Each tail carries the library's
   accuracy wherever it is at least \code{1e-300} (df up to \code{1e6}):
-  \code{1e-13} relative for \code{ncp} up to \code{1e4}, \code{1e-12} up to
-  \code{1e6} and \code{1e-11} up to \eqn{2^{32}} (tails below
-  \code{1e-100} with \code{df} from \code{1e4}: \code{5e-13}). A tail below \code{1e-280}, at the
+  \code{1e-13} relative for \code{ncp} up to \code{1e6} and \code{5e-12}
+  up to \eqn{2^{32}}, deep tails included. A tail below \code{1e-280}, at the
   bottom of the double range or beyond it, has its logarithm from the
   mixture summed on the log scale (the Poisson weights' logs in deviation
   form, the central tails' logs from \code{pchisq(log.p = TRUE)}, and the

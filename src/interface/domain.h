@@ -53,12 +53,10 @@ inline Refusal first_refusal(Refusal a, Refusal b, Refusal c) noexcept {
 }
 
 // The relative accuracy the cumulative states for each tail (include/dravic.h,
-// cumchn_): by noncentrality for df up to 1e6, and at least 5e-13 for tails
-// below 1e-100 with df from 1e4.
-inline double stated_tail_accuracy(double df, double nonc, double tail) noexcept {
-  double relative = nonc <= 1e4 ? 1e-13 : nonc <= 1e6 ? 1e-12 : 1e-11;
-  if (tail < 1e-100 && df >= 1e4 && relative < 5e-13) relative = 5e-13;
-  return relative;
+// cumchn_), by noncentrality for df up to 1e6, deep tails included (df and
+// the tail's size are kept for the callers that pass them).
+inline double stated_tail_accuracy(double /*df*/, double nonc, double /*tail*/) noexcept {
+  return nonc <= 1e6 ? 1e-13 : 5e-12;
 }
 
 }  // namespace dravic

@@ -50,10 +50,10 @@
 //
 // Accuracy (relative, of p and of q wherever the value is at least 1e-300,
 // against a 40-digit evaluation of the mixture, tools/reference_cumchn.py):
-// the bounds of the test table are 1e-13 for nonc up to 1e4, 1e-12 up to
-// 1e6 and 1e-11 up to 2^32, with df up to 1e6 (5e-13 for tails below
-// 1e-100 with df from 1e4); the largest errors measured are printed by the
-// accuracy test. What remains comes from the central
+// the bounds of the test table are 1e-13 for nonc up to 1e6 and 5e-12 up to
+// 2^32, with df up to 1e6, deep tails included (tests/data/cumchn.csv and
+// the random samples of the whole domain); the largest errors measured are
+// printed by the accuracy tests. What remains comes from the central
 // ratio at the centre, the rounding of the exponents (a few units of 1e-16
 // of their size, which reaches about 900 in tails near 1e-300) and of df +
 // 2m, and the rounding of the recurrences' steps.
