@@ -37,8 +37,7 @@ double relative_accuracy(const Parameters& v) {
 
 double tail_error(const Parameters& v, double p, double q) {
   const double smaller = std::min(p, q);
-  return (relative_accuracy(v) + 0x1p-52) * smaller +
-         std::numeric_limits<double>::denorm_min();
+  return (relative_accuracy(v) + 0x1p-52) * smaller + std::numeric_limits<double>::denorm_min();
 }
 
 }  // namespace dravic_cli
