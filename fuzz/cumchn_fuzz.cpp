@@ -5,8 +5,9 @@
 //   - x <= 0 gives exactly p = 0, q = 1, whatever df and nonc are (or NaN
 //     in both where df or nonc is NaN: the contract names both);
 //   - otherwise NaN in x, df or nonc gives NaN in both;
-//   - nonc <= 1e-10 with df >= 0 gives bit for bit what cumchi_ gives (NaN
-//     in both where cumchi_ reports its error value);
+//   - nonc <= 0 (or a nonc whose half rounds to 0) with df >= 0 gives bit for
+//     bit what cumchi_ gives (NaN in both where cumchi_ reports its error
+//     value); every larger nonc is summed;
 //   - finite x > 0, finite 0 <= df <= 1.3e29 and nonc below 2^32: both in
 //     [0, 1] and p + q = 1 to rounding; x = +inf gives exactly 1 and 0;
 //   - larger or infinite df, infinite nonc, or nonc of 2^32 and above: such
@@ -73,7 +74,7 @@ void check_point(double x, double df, double nonc) {
                nonc, r.p, r.q);
     return;
   }
-  if (nonc <= 1e-10 && df >= 0) {
+  if ((nonc <= 0.0 || nonc * 0.5 == 0.0) && df >= 0) {  // exact: a zero half
     Pair c;
     cumchi_(&x, &df, &c.p, &c.q);
     // Where cumchi_ reports its error value, cumchn_ writes NaN to both.

@@ -198,7 +198,10 @@ void step(Shadow& sh, Caller& c) {
       sh.phase = Phase::idle;
       return;
     }
-    FUZZ_CHECK(c.status != -1 || !sh.values_finite || !sh.protocol_kept,
+    // An infinite end locates no zero: -1 unless the value at the best end
+    // is an exact zero (include/dravic.h).
+    const bool infinite_end = std::isinf(sh.search.low_end) || std::isinf(sh.search.high_end);
+    FUZZ_CHECK(c.status != -1 || !sh.values_finite || !sh.protocol_kept || infinite_end,
                "ends with values %a, %a failed", f1, f2);
   }
   if (c.status != 1) {

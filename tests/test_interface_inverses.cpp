@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,10 @@ struct OutcomeCase {
   int status;
   double bound;
 };
+
+// A case prints as its name (gtest would otherwise print its bytes, padding
+// included).
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class InterfaceInverseOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "interface_support.h"
@@ -139,6 +140,10 @@ struct SpecialCase {
   int status;
   double bound;
 };
+
+// A case prints as its name (gtest would otherwise print its bytes, padding
+// included).
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 
 class InterfaceSpecialCases : public ::testing::TestWithParam<SpecialCase> {};
 
