@@ -67,9 +67,12 @@
 // plus stepping down), a the last shape. That subtraction rounds afresh on a
 // varying value, so no bias is left; between corrections the term is off by
 // at most 64 units of 1.1e-16 (a division per 64 steps, not per 16, keeps
-// the divider free for the ratios), which does not add up. Where
-// e is 0 (df an even or odd integer, or df/2 exact at the scale of j) the
-// correction is 0 and the results are those of the plain recurrences.
+// the divider free for the ratios), which does not add up; a direction of
+// fewer than 64 steps, whose bias stays below 7e-15, is not corrected. The
+// errors of a span are one error times 64 where the span lies in one binade
+// of a_j. Where every a_j is exact (df an even or odd integer, or df/2
+// exact at the scale of j) nothing is taken, and the results are those of
+// the plain recurrences.
 //
 // Scaling. When the centre lies deep in a tail its term and probability are
 // held times 2^scale. Powers of two scale exactly, so the recurrences run
@@ -210,45 +213,28 @@ inline bool shapes_exact(double half_df, double largest) noexcept {
   return units == std::floor(units);    // exact comparison intended
 }
 
-// 2^e for a normal power of two (-1022 <= e <= 1023), from its bits.
-inline double power_of_two(int e) noexcept {
-  const std::uint64_t bits = static_cast<std::uint64_t>(1023 + e) << 52;
-  double v = 0.0;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-// The rounding errors of the shapes a_j = half_df + j of a direction's
-// groups. The error is the same for every shape of a binade (a_j < 2^51
-// here, so j moves a_j by whole units of its last place), so it is taken
-// once per binade: a group within the binade of its predecessor costs one
-// addition and one comparison in the loop; the first group and one that
-// reaches a new binade come here, which takes the error of the group's last
-// shape and the edge of its binade (the lower end stepping down, the upper
-// one stepping up), and returns the group's sum: sixteen times that error,
-// or, for a group that straddles a power of two, the sum of its sixteen.
-// Shapes below 1 are half_df itself (j = 0), exact.
+// The sum of the rounding errors of the shapes a_j = half_df + j of the
+// kGroupsPerCorrection groups that group_ratios formed from index jd on
+// (the caller's span of 64 steps). The error is the same for every shape
+// of a binade (a_j < 2^51 here, so j moves a_j by whole units of its last
+// place), so where the span's first and last shapes share a binade it is
+// 64 times the first one's; a span that straddles a power of two sums its
+// 64. Shapes below 1 are half_df itself (j = 0), exact.
 template <bool kBackward>
-[[gnu::noinline]] double new_binade(double jd, double half_df, double& edge,
-                                    double& binade_error) noexcept {
+[[gnu::noinline]] double span_shape_errors(double jd, double half_df) noexcept {
+  constexpr std::size_t kSpan = kGroup * static_cast<std::size_t>(kGroupsPerCorrection);
   const auto index = [jd](std::size_t i) {
     const double offset = static_cast<double>(i);
     return kBackward ? jd - offset : jd + (offset + 1.0);
   };
-  const double last_j = index(kGroup - 1);
-  const double last = half_df + last_j;
-  const double first = half_df + index(0);
-  if (!(last >= 1.0)) {  // stepping down to j = 0: the direction ends here
-    edge = 0.0;
-    binade_error = 0.0;
-  } else {
-    const int exponent = exponent_of(last);  // last in [2^(exponent-1), 2^exponent)
-    edge = power_of_two(kBackward ? exponent - 1 : exponent);
-    binade_error = static_cast<double>(kGroup) * shape_error(half_df, last_j, last);
-    if (first >= 1.0 && exponent_of(first) == exponent) return binade_error;
+  const double first_j = index(0);
+  const double first = half_df + first_j;
+  const double last = half_df + index(kSpan - 1);
+  if (first >= 1.0 && last >= 1.0 && exponent_of(first) == exponent_of(last)) {
+    return static_cast<double>(kSpan) * shape_error(half_df, first_j, first);
   }
   double sum = 0.0;
-  for (std::size_t i = 0; i < kGroup; ++i) {
+  for (std::size_t i = 0; i < kSpan; ++i) {
     const double j = index(i);
     sum = sum + shape_error(half_df, j, half_df + j);
   }
@@ -362,13 +348,11 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
   }
   double jd = static_cast<double>(centre.m);
-  // The binade of the shapes (new_binade): none yet, so the first group
-  // starts one. Where every shape the direction can reach is exact, none is
-  // needed.
+  // The shapes' rounding (span_shape_errors), taken every
+  // kGroupsPerCorrection groups from the span's first index; where every
+  // shape the direction can reach is exact, never.
   const bool exact_shapes = shapes_exact(half_df, half_df + jd + static_cast<double>(n));
-  double shape_edge = kBackward ? HUGE_VAL : 0.0;
-  double binade_error = 0.0;
-  double pending_shape_errors = 0.0;
+  double span_start = jd;
   int groups_since_correction = 0;
   // Stepping down, the term's ratio a_j / y is largest at the first step;
   // with y near the bottom of the doubles it can exceed them (x = 1.8e-307,
@@ -431,22 +415,16 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
     // The shapes' rounding over the group (see the header); exact
     // comparison intended: no correction where every a_j was exact.
-    if (!exact_shapes) {
-      const double last_shape = half_df + (kBackward ? jd - static_cast<double>(kGroup - 1)
-                                                     : jd + static_cast<double>(kGroup));
-      pending_shape_errors += (kBackward ? last_shape >= shape_edge : last_shape < shape_edge)
-                                  ? binade_error
-                                  : new_binade<kBackward>(jd, half_df, shape_edge, binade_error);
-      // Applied every kGroupsPerCorrection groups (exact comparison
-      // intended: nothing to apply where the errors are 0).
-      if (++groups_since_correction == kGroupsPerCorrection) {
-        groups_since_correction = 0;
-        if (pending_shape_errors != 0.0) {
-          const double drift = term * (pending_shape_errors / last_shape);
-          term = kBackward ? term + drift : term - drift;
-          pending_shape_errors = 0.0;
-        }
+    if (!exact_shapes && ++groups_since_correction == kGroupsPerCorrection) {
+      groups_since_correction = 0;
+      const double errors = span_shape_errors<kBackward>(span_start, half_df);
+      if (errors != 0.0) {
+        const double last_shape = half_df + (kBackward ? jd - static_cast<double>(kGroup - 1)
+                                                       : jd + static_cast<double>(kGroup));
+        const double drift = term * (errors / last_shape);
+        term = kBackward ? term + drift : term - drift;
       }
+      span_start = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
     }
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
