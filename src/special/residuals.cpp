@@ -192,6 +192,16 @@ TwoDouble scaled_rlog1(double d, double y) noexcept {
 }
 
 TwoDouble scaled_log_ratio(double d, double y) noexcept {
+  // ln(y/d) = ln r + ln(1 + r_low / r) with y/d = r + r_low in two doubles:
+  // one logarithm instead of two, where r is a normal double that the
+  // split of the exact product can take.
+  const TwoDouble ratio = quotient(y, {d, 0.0});
+  if (ratio.high >= 0x1p-1000 && ratio.high <= 0x1p990) {
+    const TwoDouble ln_r = precise_log(ratio.high);
+    const TwoDouble ln_ratio = two_sum(ln_r.high, ln_r.low + ratio.low / ratio.high);
+    const TwoDouble product = two_product(d, ln_ratio.high);
+    return two_sum(product.high, product.low + d * ln_ratio.low);
+  }
   const TwoDouble ln_y = precise_log(y);
   const TwoDouble ln_d = precise_log(d);
   const TwoDouble high = two_sum(ln_y.high, -ln_d.high);
