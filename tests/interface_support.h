@@ -46,7 +46,6 @@ enum class Parameter { x, df, nonc };
 inline double conditioning_limit(Parameter sought, double x, double df, double nonc) {
   constexpr double kH = 1e-5;
   const dravic::Tails t = dravic::tails({df, nonc}, x);
-  const double smaller = std::min(t.p, t.q);
   const dravic::Tail tail = t.q < t.p ? dravic::Tail::upper : dravic::Tail::lower;
   auto at = [&](double factor) {
     switch (sought) {
@@ -62,8 +61,8 @@ inline double conditioning_limit(Parameter sought, double x, double df, double n
   const double slope = std::fabs(at(1.0 + kH) - at(1.0 - kH)) / (2.0 * kH);
   // The tail's stated accuracy, and the rounding of its logarithm (which
   // dominates for tails far below the double range).
-  const double accuracy = dravic_test::cumchn_value_tolerance(nonc, df, smaller) +
-                          dravic_test::kDoubleEps * std::fabs(at(1.0));
+  const double accuracy =
+      dravic_test::cumchn_tolerance(nonc, df) + dravic_test::kDoubleEps * std::fabs(at(1.0));
   return accuracy / slope;
 }
 

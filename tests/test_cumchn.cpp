@@ -303,7 +303,7 @@ TEST(CumchnAccuracy, WithinTheBandsOnTheReferenceTable) {
       }
       // Each error as a share of its own tolerance (the band's, or the deep
       // tail's at large df), so one worst row per band and set.
-      const double share = e / dravic_test::cumchn_value_tolerance(row[cn], row[cdf], want[tail]);
+      const double share = e / dravic_test::cumchn_tolerance(row[cn], row[cdf]);
       Worst& w = worst[band][set][tail];
       ++w.count;
       if (!std::isnan(w.share) && !(share <= w.share)) {  // a NaN stays the worst

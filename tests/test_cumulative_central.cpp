@@ -136,7 +136,7 @@ TEST(CumulativeCentral, RelativeAccuracyOfEachTail) {
       if (!(want[tail] >= dravic_test::kCumchnSmallestServed)) continue;
       const double e = dravic_test::relative_error(got[tail], want[tail]);
       worst = std::fmax(worst, e);
-      EXPECT_LE(e, dravic_test::cumchn_value_tolerance(0.0, df, want[tail]))
+      EXPECT_LE(e, dravic_test::cumchn_tolerance(0.0, df))
           << "a " << a << " x " << x << (tail == 0 ? " p" : " q");
     }
   }

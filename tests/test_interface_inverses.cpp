@@ -112,7 +112,7 @@ TEST(InterfaceInverses, DeepTails) {
           inverse_tolerance(sought(c), c.x, c.df, c.nonc) +
           dravic_test::kDoubleEps *
               dravic_interface_test::conditioning_limit(sought(c), c.x, c.df, c.nonc) /
-              dravic_test::cumchn_value_tolerance(c.nonc, c.df, prob);
+              dravic_test::cumchn_tolerance(c.nonc, c.df);
       EXPECT_LE(dravic_test::relative_error(r.value, expected(c)), tol)
           << "which=" << which << " x=" << c.x << " df=" << c.df << " nonc=" << c.nonc
           << " log tail=" << log_tail << " got " << r.value;

@@ -44,7 +44,7 @@ TEST(InterfaceValues, TailsAndLogTailsAgainstCumulativeReference) {
     for (int k = 0; k < 2; ++k) {
       const double ref = k == 0 ? row[cp] : row[cq];
       if (ref < dravic_test::kCumchnSmallestServed) continue;
-      const double tol = dravic_test::cumchn_value_tolerance(nonc, df, ref);
+      const double tol = dravic_test::cumchn_tolerance(nonc, df);
       const double got = k == 0 ? v.p : v.q;
       EXPECT_LE(dravic_test::relative_error(got, ref), tol)
           << (k == 0 ? "p" : "q") << " at x=" << x << " df=" << df << " nonc=" << nonc;

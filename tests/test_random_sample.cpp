@@ -60,7 +60,7 @@ TEST_P(RandomSample, EveryTailWithinItsStatedBound) {
         }
         continue;
       }
-      const double bound = dravic_test::cumchn_value_tolerance(row[cn], row[cdf], want[tail]);
+      const double bound = dravic_test::cumchn_tolerance(row[cn], row[cdf]);
       // A NaN error counts as beyond every bound.
       const double share = std::isnan(e) ? HUGE_VAL : e / bound;
       EXPECT_LE(share, 1.0) << "relative error " << e << " bound " << bound;

@@ -56,12 +56,6 @@ inline std::size_t cumchn_band(double nonc, double df) {
   return b;
 }
 
-// The tolerance of a tail of value v at (nonc, df): its band's, whatever
-// the tail's size (v is kept for the callers that pass it).
-inline double cumchn_value_tolerance(double nonc, double df, double /*v*/) {
-  return kCumchnBands[cumchn_band(nonc, df)].tolerance;
-}
-
 // The tolerance of (nonc, df). Beyond the last band (nonc >= 2^32 is not
 // served) it grows in proportion to nonc.
 inline double cumchn_tolerance(double nonc, double df) {

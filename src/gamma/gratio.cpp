@@ -181,16 +181,6 @@ Probabilities from_front_factor(double a, double x, double front, double tau, do
   return asymptotic_series_q(a, x, front, tau);
 }
 
-// a psi = (x - a) - a ln(x/a) in two doubles, for a psi beyond
-// kPreciseExponentFrom.
-TwoDouble precise_shape_exponent(double a, double x) noexcept {
-  if (x >= 0.5 * a && x <= 2.0 * a) return scaled_rlog1(a, x);
-  const TwoDouble product = scaled_log_ratio(a, x);
-  const TwoDouble gap = two_sum(x, -a);
-  const TwoDouble difference = two_sum(gap.high, -product.high);
-  return two_sum(difference.high, difference.low + (gap.low - product.low));
-}
-
 // exp(a ln x - x) for 1 <= a < A: in two doubles where its parts exceed
 // kPreciseExponentFrom.
 double power_exponential(double a, double x) noexcept {
@@ -222,7 +212,7 @@ Probabilities large_shape(double a, double x, double tau, double eps, int level,
   }
   const double plain_mu = a * psi;
   const bool precise = plain_mu > kPreciseExponentFrom;
-  const TwoDouble mu = precise ? precise_shape_exponent(a, x) : TwoDouble{plain_mu, 0.0};
+  const TwoDouble mu = precise ? scaled_rlog(a, x) : TwoDouble{plain_mu, 0.0};
   // Near the edge of the expansion on the lower side and for the smallest
   // shapes its truncation reaches 1.5e-13 of P (a = 20, x/a = 0.6); the
   // Taylor series for P from Stirling's front factor is exact to the

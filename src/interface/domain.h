@@ -53,11 +53,8 @@ inline Refusal first_refusal(Refusal a, Refusal b, Refusal c) noexcept {
 }
 
 // The relative accuracy the cumulative states for each tail (include/dravic.h,
-// cumchn_), by noncentrality for df up to 1e6, deep tails included (df and
-// the tail's size are kept for the callers that pass them).
-inline double stated_tail_accuracy(double /*df*/, double nonc, double /*tail*/) noexcept {
-  return nonc <= 1e6 ? 1e-13 : 5e-12;
-}
+// cumchn_), by noncentrality for df up to 1e6, deep tails included.
+inline double stated_tail_accuracy(double nonc) noexcept { return nonc <= 1e6 ? 1e-13 : 5e-12; }
 
 }  // namespace dravic
 

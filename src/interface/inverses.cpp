@@ -125,11 +125,10 @@ Inverse refused(Refusal r) noexcept { return {kNaN, kNaN, Outcome::refused_argum
 Inverse settled(double value, Outcome outcome) noexcept { return {value, 0.0, outcome, {}, 0}; }
 
 // The error bound of a solved search (see the header), in t. At the answer
-// the tail is the target, whose size sets the stated accuracy.
+// the tail is the target.
 double error_bound(const Problem& pr, const RootSearch& s, double t) noexcept {
   const Problem p = at(pr, t);
-  const double e = stated_tail_accuracy(p.df, p.nonc, std::exp(pr.log_target)) +
-                   kUnit * (1.0 + std::fabs(pr.log_target));
+  const double e = stated_tail_accuracy(p.nonc) + kUnit * (1.0 + std::fabs(pr.log_target));
   const double in_u = (s.slope > 0.0 ? e / s.slope : kInf) + s.last_step;
   const double in_t = pr.log_scale ? t * std::expm1(in_u) : in_u;
   const double half_unit = 0.5 * (std::nextafter(t, kInf) - t);

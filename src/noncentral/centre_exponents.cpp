@@ -21,13 +21,13 @@
 // (m <= lambda < m + 1), so the weight's exponent comes out with an error of
 // a few units of 1e-16 of its own size (at most 1/(2m)), not of its parts'.
 // y - d is exact where d/2 <= y <= 2d, and there d rlog1((y - d)/d) is
-// carried in two doubles (scaled_rlog1) wherever it exceeds 32, so the
+// carried in two doubles (scaled_rlog) wherever it exceeds 32, so the
 // term's exponent, which reaches -1e3 in deep tails, keeps about 1e-16
 // (|u|/6 + 2^-20) of its size; below 32, d times rlog1 of the rounded
 // deviation is ample (a few units of 1e-16 of at most 32).
 // Further from the transition, where y < d/2 or y > 2d, the term's exponent
 // is d ln(y/d) + (d - y) - 0.5 ln(2 pi d) - delta(d), with d ln(y/d) from
-// the logarithms of y and d in two doubles (scaled_log_ratio, from their
+// the logarithms of y and d in two doubles (scaled_rlog, from their
 // binary exponents and fractions): an absolute error near 1e-18 d,
 // where the plain form would lose 1.1e-16 (d |ln y| + ln Gamma(d + 1)) (at
 // x = 8.5e-272, 2.7e-12 of the lower tail). For n below 12, where the parts are small, the
@@ -48,7 +48,7 @@ namespace {
 constexpr double kHalfLn2Pi = 0.9189385332046728;  // 0.5 ln(2 pi)
 constexpr double kStirlingFrom = 12.0;
 constexpr double kSmallShape = 1.5;  // gam1 serves shapes up to 1.5
-// Term exponents beyond this are taken in two doubles (scaled_rlog1).
+// Term exponents beyond this are taken in two doubles (scaled_rlog).
 constexpr double kPreciseDeviationFrom = 32.0;
 
 // Sum of three high parts and a low part, normalised.
@@ -94,17 +94,18 @@ TwoDouble log_gamma_term(double d, double y) noexcept {
     return gather(product.high, -y, -ln_gamma_plus_one(d), product.low + d * ln_y.low);
   }
   const TwoDouble tail = stirling_tail(d);
-  if (y >= 0.5 * d && y <= 2.0 * d) {
-    // Up to an exponent of 32 the rounding of rlog1's few units of 1e-16
-    // is negligible; beyond, the two-double form.
-    const double rho = rlog1((y - d) / d);  // y - d exact here
-    const TwoDouble deviation =
-        d * rho > kPreciseDeviationFrom ? scaled_rlog1(d, y) : two_product(d, rho);
-    return gather(-deviation.high, -tail.high, 0.0, -deviation.low - tail.low);
+  // d rlog(y/d): within d/2 <= y <= 2d and up to an exponent of 32 as d
+  // times rlog1 of the exact deviation (its few units of 1e-16 are
+  // negligible there); otherwise in two doubles.
+  TwoDouble deviation{0.0, 0.0};
+  const bool near = y >= 0.5 * d && y <= 2.0 * d;
+  const double rho = near ? rlog1((y - d) / d) : 0.0;  // y - d exact where near
+  if (near && !(d * rho > kPreciseDeviationFrom)) {
+    deviation = two_product(d, rho);
+  } else {
+    deviation = scaled_rlog(d, y);
   }
-  const TwoDouble product = scaled_log_ratio(d, y);
-  const TwoDouble gap = two_sum(d, -y);
-  return gather(product.high, gap.high, -tail.high, product.low + (gap.low - tail.low));
+  return gather(-deviation.high, -tail.high, 0.0, -deviation.low - tail.low);
 }
 
 }  // namespace dravic

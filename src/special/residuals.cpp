@@ -51,6 +51,9 @@
 //   r = (f - 1)/(f + 1) in two doubles (|r| <= 0.1716, f - 1 exact), the cubic
 //   part (below 0.0034) in one, the same series; k ln 2 in two parts.
 //   Absolute error about 1e-18, where a plain logarithm leaves 1.1e-16 |ln v|.
+// scaled_rlog(d, y) = d rlog(y/d) = (y - d) - d ln(y/d) in two doubles, for
+//   any positive finite d and y: scaled_rlog1 for d/2 <= y <= 2d, and from
+//   scaled_log_ratio further out.
 // scaled_log_ratio(d, y) = d ln(y/d) from the two logarithms in two doubles:
 //   an absolute error about 2e-18 d (below 1e-14 for the d < 2400 that
 //   exponents above -700 allow at y/d outside [1/2, 2]).
@@ -182,6 +185,8 @@ double rlog1(double u) noexcept {
   return r * (u - 2.0 * t * odd_reciprocal_series(t));
 }
 
+namespace {
+
 TwoDouble scaled_rlog1(double d, double y) noexcept {
   const double gap = y - d;  // exact: d/2 <= y <= 2d
   const TwoDouble r = quotient(gap, two_sum(y, d));
@@ -208,6 +213,16 @@ TwoDouble scaled_log_ratio(double d, double y) noexcept {
   const TwoDouble ln_ratio = two_sum(high.high, high.low + (ln_y.low - ln_d.low));
   const TwoDouble product = two_product(d, ln_ratio.high);
   return two_sum(product.high, product.low + d * ln_ratio.low);
+}
+
+}  // namespace
+
+TwoDouble scaled_rlog(double d, double y) noexcept {
+  if (y >= 0.5 * d && y <= 2.0 * d) return scaled_rlog1(d, y);
+  const TwoDouble product = scaled_log_ratio(d, y);
+  const TwoDouble gap = two_sum(y, -d);
+  const TwoDouble difference = two_sum(gap.high, -product.high);
+  return two_sum(difference.high, difference.low + (gap.low - product.low));
 }
 
 TwoDouble precise_log(double v) noexcept {
