@@ -11,8 +11,9 @@
 # checked out as text files, and one whose links differ from the source
 # list, must fail with the message that says what to do.
 # Then R CMD check --as-cran on the tarball: no ERROR, no WARNING, and no
-# NOTE beyond those r/README.md explains. Last, the installed shared object
-# exports the twenty routines and nothing else.
+# NOTE beyond those r/README.md explains. Then the checked package's inverses
+# on the library's reference inversions, and last, the installed shared
+# object exports the twenty routines and nothing else.
 # Installs R and the packages it uses when missing (Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -132,6 +133,13 @@ elif grep -E '^\* checking .* NOTE$' "$log" | grep -vqE "$allowed"; then
   failed+=(check)
 fi
 grep -E '^Status:' "$log" || true
+
+# The package's own refinement on the library's reference inversions, the
+# problems the C++ interface is held to as well.
+echo "--- inverses on tests/data/inversions.csv"
+if ! (cd "$root" && Rscript r/tools/check-inversions.R "$work/build/dravic.Rcheck"); then
+  failed+=(inversions)
+fi
 
 so=dravic.Rcheck/dravic/libs/dravic.so
 expected="alngam_ cdfchn_ cumchi_ cumchn_ cumgam_ erf_ erfc1_ exparg_ gam1_ gamma_ gratio_ invr_ ipmpar_ revlpl_ rexp_ rlog_ spmpar_ stinvr_ stzror_ zror_"

@@ -89,6 +89,32 @@ TEST(InterfaceInverses, FromUpperTailAgainstReferenceInversions) {
   EXPECT_GT(rows, 200);
 }
 
+// The R package keeps its own refinement (it loads only the C routines); both
+// answer the same problems: the interface on the R package's reference
+// inverses (r/inst/tinytest/inverses.csv, tools/reference_r_inverses.py), as
+// the R package answers tests/data/inversions.csv (r/tools/check-inversions.R,
+// in the R tier). Rows whose target is a logarithm are the R package's own.
+TEST(InterfaceInverses, OnTheRPackagesReferenceInverses) {
+  const ReferenceTable t("../../r/inst/tinytest/inverses.csv");
+  const std::size_t ck = t.column("kind"), ct = t.column("tail"), cl = t.column("log_p"),
+                    cv = t.column("target"), cx = t.column("x"), cdf = t.column("df"),
+                    cn = t.column("ncp"), cw = t.column("want");
+  int rows = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const std::vector<double>& row = t.rows()[i];
+    if (row[cl] != 0.0) continue;
+    const std::string& kind = t.text(i, ck);
+    const int which = kind == "x" ? 2 : kind == "df" ? 3 : 4;
+    Case c{which, row[cv], row[cx], row[cdf], row[cn]};
+    if (which == 2) c.x = row[cw];
+    if (which == 3) c.df = row[cw];
+    if (which == 4) c.nonc = row[cw];
+    check_inverse(c, row[cv], t.text(i, ct) == "upper" ? Tail::upper : Tail::lower, "R row");
+    ++rows;
+  }
+  EXPECT_GT(rows, 100);
+}
+
 // Deep tails: x, df and nonc from a q (or p) far below 1e-100, taken from the
 // log-tail references whose tail is still a double.
 TEST(InterfaceInverses, DeepTails) {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dravic_test {
@@ -172,7 +173,8 @@ inline double relative_error(double computed, double reference) {
 // the first other line names the columns (comma separated), every further
 // line holds one row of numbers. Numbers are read with strtod, so each
 // decimal string becomes the nearest double; "nan", "inf" and "-inf" are
-// accepted.
+// accepted. The fields' text is kept too, for columns of words. The name is
+// relative to tests/data.
 class ReferenceTable {
  public:
   explicit ReferenceTable(const std::string& file_name) {
@@ -195,6 +197,7 @@ class ReferenceTable {
       std::vector<double> row;
       for (const std::string& f : fields) row.push_back(std::strtod(f.c_str(), nullptr));
       rows_.push_back(row);
+      texts_.push_back(std::move(fields));
     }
     if (!have_header) throw std::runtime_error("no header line in " + path);
   }
@@ -205,6 +208,7 @@ class ReferenceTable {
     throw std::runtime_error("no column " + name);
   }
   const std::vector<std::vector<double>>& rows() const { return rows_; }
+  const std::string& text(std::size_t row, std::size_t column) const { return texts_[row][column]; }
   std::size_t size() const { return rows_.size(); }
 
  private:
@@ -218,6 +222,7 @@ class ReferenceTable {
 
   std::vector<std::string> columns_;
   std::vector<std::vector<double>> rows_;
+  std::vector<std::vector<std::string>> texts_;
 };
 
 }  // namespace dravic_test
