@@ -35,7 +35,7 @@
 //
 // Cost of an inverse: x and nonc typically 3 to 4 evaluations of the
 // cumulative, each with a density beside it (Newton's iteration from the
-// two-moment cube-root approximation); df typically 6 to 7 (secant steps, the
+// two-moment cube-root approximation); df typically 5 to 7 (secant steps, the
 // df slope having no closed form). Tails below 2^-1022 are summed on the log
 // scale, which costs more (up to about 0.1 s at the largest noncentralities).
 #ifndef DRAVIC_NCX2_HPP

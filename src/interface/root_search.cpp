@@ -2,14 +2,14 @@
 //
 // The residual g rises with u (the caller orients it). From the start u0 each
 // evaluation gives g(u) and, where known, its slope; the next point is the
-// Newton point u - g/g'. Without an exact slope the step takes, once a
-// bracket is known, the chord through its ends with the Illinois
-// modification (an end kept twice in a row has its value halved), before
-// that the secant through the last two points, and for the first step the
-// caller's model slope. Once a step below 1e-6 of t has been taken, the last
-// exact slope serves again and the residual is asked for its value alone
-// (the slope then moves by about as little as t did, and the iteration still
-// converges quadratically).
+// Newton point u - g/g'. Without an exact slope the step takes the secant
+// through the last two points (once a bracket is known, only where the
+// secant's point falls inside it; otherwise the chord through the bracket's
+// ends with the Illinois modification: an end kept twice in a row has its
+// value halved), and for the first step the caller's model slope. Once a
+// step below 1e-6 of t has been taken, the last exact slope serves again and
+// the residual is asked for its value alone (the slope then moves by about
+// as little as t did, and the iteration still converges quadratically).
 //
 // Every evaluation tightens a bracket: low where g < 0, high where g > 0. The
 // next point is taken only while it falls strictly inside the bracket and
@@ -162,17 +162,26 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
         return;
       }
     }
-    // The slope: exact; with a bracket, the Illinois chord through its ends;
-    // otherwise the secant through the last two points, or the model's.
+    // The slope: exact; otherwise the secant through the last two points
+    // (with a bracket, where its point falls inside, else the Illinois chord
+    // through the bracket's ends), or the model's.
     double slope = exact ? r.slope : std::numeric_limits<double>::quiet_NaN();
     double step_from = u;
     double g_from = r.value;
+    const double secant = std::isfinite(prev_u) && u != prev_u
+                              ? (r.value - prev_g) / (u - prev_u)
+                              : std::numeric_limits<double>::quiet_NaN();
     if (!exact && s.have_low && s.have_high) {
-      slope = (g_high - g_low) / (s.high - s.low);
-      step_from = s.low;
-      g_from = g_low;
-    } else if (!exact && std::isfinite(prev_u) && u != prev_u) {
-      slope = (r.value - prev_g) / (u - prev_u);
+      const double secant_next = u - r.value / secant;
+      if (secant > 0.0 && secant_next > s.low && secant_next < s.high) {
+        slope = secant;
+      } else {
+        slope = (g_high - g_low) / (s.high - s.low);
+        step_from = s.low;
+        g_from = g_low;
+      }
+    } else if (!exact) {
+      slope = secant;
     }
     if (!(slope > 0.0 && std::isfinite(slope))) {
       slope = s.model_slope;
