@@ -6,6 +6,8 @@
 #   format                   .ci/format.sh: clang-format over the sources
 #   windows                  .ci/windows.sh: the DLL under Wine, the x87 build
 #   r                        .ci/r.sh: the R package check
+#   python                   .ci/python.sh: the Python package's install
+#                            routes from a fresh clone, and its tests
 #   bench                    .ci/bench.sh: the benchmarks' build
 #   fuzz                     .ci/fuzz.sh: a bounded run of every fuzz target
 #   valgrind                 .ci/valgrind.sh: the test suite under memcheck
@@ -22,7 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(release sanitize tsan format windows r bench fuzz valgrind)
+all=(release sanitize tsan format windows r python bench fuzz valgrind)
 tiers=("$@")
 [ ${#tiers[@]} -gt 0 ] || tiers=("${all[@]}")
 
@@ -33,6 +35,7 @@ for tier in "${tiers[@]}"; do
     format) groups+=(lint) ;;
     windows) groups+=(core windows) ;;
     r) groups+=(r) ;;
+    python) groups+=(core python) ;;
     bench) groups+=(core bench) ;;
     fuzz) groups+=(core fuzz) ;;
     valgrind) groups+=(core valgrind) ;;

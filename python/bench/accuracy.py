@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""The largest errors of the Python package against the project's references
+(tests/data/*.csv), by function, as a Markdown table: relative errors of the
+tails and the density where the reference is at least 1e-300 (for nc up to
+1e6, and above), errors of the logarithms relative to their size (absolute
+below 1), and relative errors of the inverses from the reference inversions
+and the random sample (x, df and nc, each from p and from q).
+
+Usage: python python/bench/accuracy.py   (dravic installed in that Python)
+"""
+import csv
+import pathlib
+
+import numpy as np
+
+import dravic
+
+DATA = pathlib.Path(__file__).resolve().parents[2] / "tests" / "data"
+
+
+def read(name):
+    with open(DATA / name, newline="", encoding="utf-8") as f:
+        rows = [r for r in csv.reader(f) if r and not r[0].startswith("#")]
+    cols = np.array(rows[1:], dtype=float).T
+    return {h: cols[i] for i, h in enumerate(rows[0])}
+
+
+def rel(got, want):
+    return np.abs(got - want) / np.abs(want)
+
+
+def log_err(got, want):
+    return np.abs(got - want) / np.maximum(1.0, np.abs(want))
+
+
+def conditioning_tolerance(sought, x, df, nc):
+    """The tolerance of an inverse, as the tests hold it: max(1e-13, 4 x the
+    smaller tail's stated accuracy over |d ln S / d ln t|, t the sought
+    parameter), the slope from a central difference over t (1 +- 1e-5)."""
+    h = 1e-5
+    upper = dravic.ncx2_sf(x, df, nc) < dravic.ncx2_cdf(x, df, nc)
+    scale = {2: (1, 0, 0), 3: (0, 1, 0), 4: (0, 0, 1)}[sought]
+
+    def at(f):
+        a, b, c = (v * (f if s else 1.0) for v, s in zip((x, df, nc), scale))
+        return np.where(upper, dravic.ncx2_logsf(a, b, c), dravic.ncx2_logcdf(a, b, c))
+
+    accuracy = np.where((nc <= 1e6) & (df <= 1e6), 1e-13, 5e-12) + 2.22e-16 * np.abs(at(1.0))
+    slope = np.abs(at(1 + h) - at(1 - h)) / (2 * h)
+    return np.maximum(1e-13, 4.0 * accuracy / slope)
+
+
+def main():
+    rows = []
+    tables = [read(n) for n in ("cumchn.csv", "random_sample.csv", "random_sample_2.csv",
+                                "interface_sample.csv")]
+    t = {k: np.concatenate([tb[k] for tb in tables]) for k in ("x", "df", "nonc", "p", "q")}
+    for name, col in (("ncx2_cdf", "p"), ("ncx2_sf", "q")):
+        got = getattr(dravic, name)(t["x"], t["df"], t["nonc"])
+        served = t[col] >= 1e-300
+        for label, band in (("nc <= 1e6", t["nonc"] <= 1e6), ("1e6 < nc < 2^32", t["nonc"] > 1e6)):
+            k = served & band & (t["df"] <= 1e6)
+            rows.append((f"`{name}`, {label}", k.sum(), rel(got[k], t[col][k]).max(),
+                         "1e-13" if "<=" in label else "5e-12"))
+    lt = read("interface_log_tails.csv")
+    for name, col in (("ncx2_logcdf", "log_p"), ("ncx2_logsf", "log_q")):
+        got = getattr(dravic, name)(lt["x"], lt["df"], lt["nonc"])
+        rows.append((f"`{name}` (to log q = {lt['log_q'].min():.0f})", len(got),
+                     log_err(got, lt[col]).max(), "1e-13"))
+    d = read("interface_density.csv")
+    k = d["density"] >= 1e-300
+    rows.append(("`ncx2_pdf`", k.sum(),
+                 rel(dravic.ncx2_pdf(d["x"], d["df"], d["nonc"])[k], d["density"][k]).max(),
+                 "1e-13"))
+    rows.append(("`ncx2_logpdf`", len(d["x"]),
+                 log_err(dravic.ncx2_logpdf(d["x"], d["df"], d["nonc"]), d["log_density"]).max(),
+                 "1e-13"))
+    inv = read("inversions.csv")
+    s = read("interface_sample.csv")
+    upper = s["q"] < s["p"]
+    prob = np.where(upper, s["q"], s["p"])
+    for which, name, lower_f, upper_f in ((2, "x", dravic.ncx2_ppf, dravic.ncx2_isf),
+                                         (3, "df", dravic.ncx2_df_from_p, dravic.ncx2_df_from_q),
+                                         (4, "nc", dravic.ncx2_nc_from_p, dravic.ncx2_nc_from_q)):
+        r = inv["which"] == which
+        x, df, nc, p = (inv[c][r] for c in ("x", "df", "nonc", "p"))
+        args = {2: lambda pr, x, df, nc: (pr, df, nc), 3: lambda pr, x, df, nc: (pr, x, nc),
+                4: lambda pr, x, df, nc: (pr, x, df)}[which]
+        want = {2: x, 3: df, 4: nc}[which]
+        errs = [rel(lower_f(*args(p, x, df, nc)), want)]
+        tols = [conditioning_tolerance(which, x, df, nc)]
+        h = p >= 0.25
+        errs.append(rel(upper_f(*args((0.5 - p[h]) + 0.5, x[h], df[h], nc[h])), want[h]))
+        tols.append(tols[0][h])
+        k = s["nonc"] > 0 if which == 4 else np.ones(len(prob), bool)
+        sx, sdf, snc = s["x"][k], s["df"][k], s["nonc"][k]
+        swant = {2: sx, 3: sdf, 4: snc}[which]
+        u = upper[k]  # each row's smaller tail, named as the lower or the upper one
+        pk = prob[k]
+        errs.append(rel(upper_f(*args(pk[u], sx[u], sdf[u], snc[u])), swant[u]))
+        errs.append(rel(lower_f(*args(pk[~u], sx[~u], sdf[~u], snc[~u])), swant[~u]))
+        st = conditioning_tolerance(which, sx, sdf, snc)
+        tols += [st[u], st[~u]]
+        e, tol = np.concatenate(errs), np.concatenate(tols)
+        rows.append((f"{name} from p and q (`{lower_f.__name__}`, `{upper_f.__name__}`)", len(e),
+                     e.max(), f"max(1e-13, 4 x conditioning); largest error / it: "
+                     f"{np.max(e / tol):.2g}"))
+    print("| function | points | largest error | stated bound |")
+    print("|---|---:|---:|---|")
+    for label, n, err, bound in rows:
+        print(f"| {label} | {n} | {err:.2g} | {bound} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,205 @@
+// The docstrings of the ufuncs: what each computes, its domain, its accuracy
+// against the project's 40-digit references, and an example (run as a
+// doctest by the test suite). NumPy puts the signature line before each.
+#ifndef DRAVIC_PYTHON_DOCSTRINGS_H
+#define DRAVIC_PYTHON_DOCSTRINGS_H
+
+namespace dravic_doc {
+
+#define DRAVIC_TAIL_ACCURACY                                                   \
+  "Accuracy: relative error within 1e-13 for nc up to 1e6 and 5e-12 up to\n"   \
+  "2**32, for df up to 1e6, wherever the tail is at least 1e-300; each tail\n" \
+  "is computed directly where it is the smaller one.\n"
+
+#define DRAVIC_DOMAIN                                                            \
+  "Domain: df >= 0 (df = inf gives the limit p = 0), 0 <= nc < 2**32; outside\n" \
+  "it the result is NaN and NumPy's invalid flag is raised (np.errstate);\n"     \
+  "NaN arguments give NaN quietly.\n"
+
+#define DRAVIC_INVERSE_ACCURACY                                                   \
+  "Accuracy: full precision, within max(1e-13, 4 times the limit the problem's\n" \
+  "conditioning sets: the tail's accuracy divided by its relative slope).\n"
+
+inline constexpr const char* kCdf =
+    "The lower tail p = P(X <= x) of the noncentral chi-square distribution\n"
+    "with df degrees of freedom and noncentrality nc (nc = 0: the central one).\n\n" DRAVIC_DOMAIN
+    "x <= 0 gives 0, x = inf gives 1.\n" DRAVIC_TAIL_ACCURACY
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_cdf(10.0, 3.0, 2.0):.12f}\")\n"
+    "0.898564963514\n";
+
+inline constexpr const char* kSf =
+    "The upper tail q = P(X > x) of the noncentral chi-square distribution,\n"
+    "computed from the upper tail itself (not as 1 - p), so a q of 1e-200 keeps\n"
+    "its digits.\n\n" DRAVIC_DOMAIN DRAVIC_TAIL_ACCURACY
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_sf(983.058, 4.0, 100.0):.6e}\")\n"
+    "9.998767e-101\n";
+
+inline constexpr const char* kLogcdf =
+    "ln P(X <= x), correct far below the range of doubles (summed on the log\n"
+    "scale there); a lower tail of 0 gives -inf.\n\n" DRAVIC_DOMAIN
+    "Accuracy: the tail's relative accuracy as an absolute one for tails from\n"
+    "2**-1022 up; below that within 1e-13 of the logarithm's size.\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_logcdf(0.01, 3.0, 10.0):.10f}\")\n"
+    "-13.2251779968\n";
+
+inline constexpr const char* kLogsf =
+    "ln P(X > x), correct far below the range of doubles: at df = 3, nc = 10,\n"
+    "x = 2e5 it is about -1e5. An upper tail of 0 gives -inf; a point whose\n"
+    "mixture's largest terms lie beyond index 1e11 is undefined (NaN, invalid).\n\n" DRAVIC_DOMAIN
+    "Accuracy: the tail's relative accuracy as an absolute one for tails from\n"
+    "2**-1022 up; below that within 1e-13 of the logarithm's size.\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_logsf(2000.0, 3.0, 10.0):.8f}\")\n"
+    "-865.57558056\n";
+
+inline constexpr const char* kPdf =
+    "The density of the noncentral chi-square distribution at x. At x = 0 it is\n"
+    "inf for df < 2, exp(-nc/2)/2 for df = 2 and 0 for df > 2; below 0 and at\n"
+    "inf it is 0.\n\n" DRAVIC_DOMAIN
+    "Accuracy: relative error within 1e-13 where the density is at least 1e-300.\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_pdf(10.0, 3.0, 2.0):.12f}\")\n"
+    "0.030603103916\n";
+
+inline constexpr const char* kLogpdf =
+    "The logarithm of the density, correct where the density itself underflows.\n\n" DRAVIC_DOMAIN
+    "Accuracy: within 1e-13 of its size where that is at least 1, 1e-13\n"
+    "absolute below.\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_logpdf(1e4, 3.0, 10.0):.8f}\")\n"
+    "-4691.53561224\n";
+
+inline constexpr const char* kPpf =
+    "The quantile: x with P(X <= x) = p, solved to full precision (Newton's\n"
+    "iteration from a two-moment start, typically 3 to 4 evaluations of the\n"
+    "cumulative). p = 0 gives 0, p = 1 gives inf.\n\n"
+    "Domain: 0 <= p <= 1, df > 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
+    "with the invalid flag.\n" DRAVIC_INVERSE_ACCURACY
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_ppf(0.95, 2.0, 0.0):.12f}\")\n"
+    "5.991464547108\n";
+
+inline constexpr const char* kIsf =
+    "The upper quantile: x with P(X > x) = q, found from q itself, so q = 1e-200\n"
+    "is solved as accurately as q = 0.5. q = 0 gives inf, q = 1 gives 0.\n\n"
+    "Domain: 0 <= q <= 1, df > 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
+    "with the invalid flag.\n" DRAVIC_INVERSE_ACCURACY
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_isf(1e-200, 3.0, 10.0):.10f}\")\n"
+    "1118.6218569388\n";
+
+#define DRAVIC_DF_SOLVER                                                          \
+  "searched over [1e-300, 1e300] by secant steps (typically 6 to 7 evaluations\n" \
+  "of the cumulative). Where no df in that range solves it, or at x = 0 or inf\n" \
+  "where the tails do not depend on df, the result is NaN with the invalid\n"     \
+  "flag. Domain: 0 <= p <= 1, x >= 0, 0 <= nc < 2**32.\n" DRAVIC_INVERSE_ACCURACY
+
+#define DRAVIC_NC_SOLVER                                                            \
+  "searched over [0, 2**32) by Newton's iteration (typically 3 to 4 evaluations\n"  \
+  "of the cumulative). The lower tail falls as nc grows: a p above the central\n"   \
+  "distribution's has no solution (NaN with the invalid flag), as have x = 0 and\n" \
+  "inf. Domain: 0 <= p <= 1, x >= 0, df > 0 and finite.\n" DRAVIC_INVERSE_ACCURACY
+
+inline constexpr const char* kDfFromP =
+    "The degrees of freedom df with P(X <= x) = p at the given x and nc,\n" DRAVIC_DF_SOLVER
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_df_from_p(0.5, 10.0, 2.0):.10f}\")\n"
+    "8.7661600900\n";
+
+inline constexpr const char* kDfFromQ =
+    "The degrees of freedom df with P(X > x) = q at the given x and nc (from q\n"
+    "itself), " DRAVIC_DF_SOLVER
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_df_from_q(1e-100, 983.058, 100.0):.8f}\")\n"
+    "4.00021618\n";
+
+inline constexpr const char* kNcFromP =
+    "The noncentrality nc with P(X <= x) = p at the given x and df,\n" DRAVIC_NC_SOLVER
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_nc_from_p(0.5, 10.0, 3.0):.10f}\")\n"
+    "7.9600640152\n";
+
+inline constexpr const char* kNcFromQ =
+    "The noncentrality nc with P(X > x) = q at the given x and df (from q\n"
+    "itself), " DRAVIC_NC_SOLVER
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.ncx2_nc_from_q(1e-100, 983.058, 4.0):.8f}\")\n"
+    "100.00011608\n";
+
+#define DRAVIC_MARCUM                                                              \
+  "Q_M(a, b) = P(X > b**2) for X noncentral chi-square with 2M degrees of\n"       \
+  "freedom and noncentrality a**2, for M > 0, a >= 0, b >= 0 (a**2 >= 2**32 and\n" \
+  "the rest outside: NaN with the invalid flag). Accuracy: that of the tails at\n" \
+  "(2M, a**2, b**2); the squares are rounded once each.\n"
+
+inline constexpr const char* kMarcumq =
+    "The generalised Marcum Q function Q_M(a, b), computed as the upper tail\n"
+    "itself. " DRAVIC_MARCUM
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.marcumq(1.0, 1.0, 2.0):.12f}\")\n"
+    "0.269012060036\n";
+
+inline constexpr const char* kMarcumqc =
+    "The complement 1 - Q_M(a, b) of the generalised Marcum Q function, computed\n"
+    "as the lower tail itself. " DRAVIC_MARCUM
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.marcumqc(1.0, 1.0, 2.0):.12f}\")\n"
+    "0.730987939964\n";
+
+#define DRAVIC_GAMMA                                                                \
+  "Domain: a >= 0, x >= 0, not both 0; x = inf gives P = 1; shapes above about\n"   \
+  "6.65e28 near x = a are beyond the method. Outside: NaN with the invalid flag.\n" \
+  "Accuracy: absolute error within 5e-14 of each ratio; a ratio below 1e-20 is\n"   \
+  "also within 1e-13 relative.\n"
+
+inline constexpr const char* kGammainc =
+    "The regularised lower incomplete gamma ratio P(a, x).\n\n" DRAVIC_GAMMA
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.gammainc(2.5, 1.0):.12f}\")\n"
+    "0.150854963915\n";
+
+inline constexpr const char* kGammaincc =
+    "The regularised upper incomplete gamma ratio Q(a, x), computed directly\n"
+    "where it is the smaller one.\n\n" DRAVIC_GAMMA
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.gammaincc(2.5, 30.0):.6e}\")\n"
+    "1.215457e-11\n";
+
+inline constexpr const char* kErf =
+    "The error function erf(x): exactly odd, exactly +-1 for |x| >= 5.8.\n"
+    "Accuracy: relative error within 1.5e-15.\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.erf(0.5):.15f}\")\n"
+    "0.520499877813047\n";
+
+inline constexpr const char* kErfc =
+    "The complementary error function erfc(x): 2 for x <= -5.6, 0 once erfc(x)\n"
+    "would leave the normal range (x*x above 708.389).\n"
+    "Accuracy: relative error within 7.5e-14, growing with x*x towards the end\n"
+    "of the range (about 1.1e-16 x*x).\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.erfc(10.0):.12e}\")\n"
+    "2.088487583763e-45\n";
+
+inline constexpr const char* kErfcx =
+    "The scaled complementary error function exp(x*x) erfc(x); 2 exp(x*x) for\n"
+    "x <= -5.6 (inf below about -26.64).\n"
+    "Accuracy: relative error within 8e-14, growing with x*x towards the ends.\n"
+    "\nExample\n-------\n>>> import dravic\n"
+    ">>> print(f\"{dravic.erfcx(30.0):.12e}\")\n"
+    "1.879588886142e-02\n";
+
+#undef DRAVIC_TAIL_ACCURACY
+#undef DRAVIC_DOMAIN
+#undef DRAVIC_INVERSE_ACCURACY
+#undef DRAVIC_DF_SOLVER
+#undef DRAVIC_NC_SOLVER
+#undef DRAVIC_MARCUM
+#undef DRAVIC_GAMMA
+
+}  // namespace dravic_doc
+
+#endif
