@@ -254,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
         // x = 1e10 even nonc near 2^32 leaves P(X <= x) near 1.
         OutcomeCase{"DfBelowRange", 3, 0.99, 1, 0, 10, Tail::lower, Outcome::no_solution_below,
                     1e-300, 0, 0},
+        // (The driver's search, which gives this start, ends at its range's
+        // far end; a secant from there across ln p ~ -df/2 barely moves.)
+        OutcomeCase{"DfBelowRangeFromMedian", 3, 0.5, 1, 0, 10, Tail::lower,
+                    Outcome::no_solution_below, 1e-300, 0, 0},
         OutcomeCase{"NoncBelowZero", 4, 0.9, 1, 3, 0, Tail::lower, Outcome::no_solution_below, 0.0,
                     0, 0},
         OutcomeCase{"NoncAboveRange", 4, 1e-300, 1e10, 3, 0, Tail::lower,

@@ -32,6 +32,11 @@
 //                    conditioning sets: the tail's accuracy divided by the
 //                    relative slope of the tail); `error_bound` is the
 //                    estimate of that limit plus the last step and half a unit
+//                    (a unit of ln t where the search runs in ln t: a
+//                    relative 2.2e-16 |ln t|). Not held: x quantiles at df
+//                    from about 1e24 on, where the tail is too steep in ln x
+//                    for the iteration, can miss by more than that bound, and
+//                    from about 1e17 on they take many more evaluations
 //
 // Cost of an inverse: x and nonc typically 3 to 4 evaluations of the
 // cumulative, each with a density beside it (Newton's iteration from the
@@ -170,6 +175,20 @@ DRAVIC_CXX_API Inverse find_df(double prob, double x, double nonc,
 // as for df.
 DRAVIC_CXX_API Inverse find_nonc(double prob, double x, double df,
                                  Tail tail = Tail::lower) noexcept;
+
+// The digit policy for printing a result that carries an error bound: the
+// most significant digits, at most max_digits (clamped to 1 to 17), that
+// every number within [value - error_bound, value + error_bound] shares when
+// rounded to that many digits. Printed with them (printf's %.*g or %.*e,
+// std::to_chars, rounding to nearest), value shows only digits that are right
+// wherever in that interval the answer lies. A bound of 0 (an exact value,
+// +inf included) gives max_digits; 0 when not even one digit is shared: a
+// NaN or negative bound, a bound of at least |value|, or an interval that
+// straddles a rounding boundary at every length. Fewer digits are not always
+// shared when more are ([0.1499, 0.1501] shares 0.150 but not 0.1 against
+// 0.2): the answer is the largest count that is. For an inverse:
+// shared_digits(r.value, r.error_bound).
+DRAVIC_CXX_API int shared_digits(double value, double error_bound, int max_digits = 17) noexcept;
 
 // ---------------------------------------------------------------------------
 // Batches

@@ -32,7 +32,8 @@
 // plus the roundings of ln T, a unit of 1.1e-16 (1 + |ln T|)) moves the root
 // by e / |d ln T / du|: that is the conditioning limit of the problem. The
 // bound adds to it the size of the step the iteration would take next (from
-// the convergence seen) and half a unit in the last place of t.
+// the convergence seen), a unit of u where u = ln t (which places t only to
+// a relative kUnit |ln t|) and half a unit in the last place of t.
 //
 // Ranges and outcomes (the C driver's ranges for df and nonc): x over
 // [2^-1074, the largest double] (a solution below 2^-1074 gives the double
@@ -129,7 +130,10 @@ Inverse settled(double value, Outcome outcome) noexcept { return {value, 0.0, ou
 double error_bound(const Problem& pr, const RootSearch& s, double t) noexcept {
   const Problem p = at(pr, t);
   const double e = stated_tail_accuracy(p.nonc) + kUnit * (1.0 + std::fabs(pr.log_target));
-  const double in_u = (s.slope > 0.0 ? e / s.slope : kInf) + s.last_step;
+  // In ln t the answer is placed to a unit of u, kUnit |u| at most: coarser
+  // than a unit of t itself where |ln t| is large (ln x = 46 at df = 1e20).
+  const double grain = pr.log_scale ? kUnit * std::fabs(s.u) : 0.0;
+  const double in_u = (s.slope > 0.0 ? e / s.slope : kInf) + s.last_step + grain;
   const double in_t = pr.log_scale ? t * std::expm1(in_u) : in_u;
   const double half_unit = 0.5 * (std::nextafter(t, kInf) - t);
   return in_t + half_unit;
@@ -183,13 +187,16 @@ double model_slope(const Problem& pr, double t) noexcept {
 
 // Where the approximation puts the solution at an end of its range (it
 // misplaces small x, where the two moments do not describe the tail), the
-// driver's search (to 1e-8, from the lower tail) gives the start instead;
-// where the driver refuses the target (a p that rounds to 1) or finds no
-// value, the approximation's start stays.
+// driver's search (to 1e-8, from the lower tail) gives the start instead,
+// or where it finds no solution the end of its range that it would lie
+// beyond; where the driver refuses the target (a p that rounds to 1) or
+// reaches no value, the approximation's start stays.
 double driver_start(bool is_df, Target target, double x, double other, double fallback) noexcept {
   const double p = target.upper ? complement(target.value) : target.value;
   const CdfchnResult r = cdfchn(is_df ? 3 : 4, p, x, is_df ? 1.0 : other, is_df ? other : 0.0);
-  return r.status >= 0 && r.status <= 2 && std::isfinite(r.sought) ? r.sought : fallback;
+  // A search without solution reports the end it went beyond in its bound.
+  const double found = r.status == 0 ? r.sought : r.bound;
+  return r.status >= 0 && r.status <= 2 && std::isfinite(found) ? found : fallback;
 }
 
 Inverse parameter_inverse(Sought sought, double prob, double x, double other, Tail tail) noexcept {

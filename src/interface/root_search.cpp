@@ -31,10 +31,15 @@
 //
 // Stopping. A residual within its rounding (the caller's noise) of 0 ends the
 // search at that point. A step below two units in the last place of t (u =
-// ln t, or u = t) ends it at the stepped point. With an exact slope a step
+// ln t, or u = t) ends it at the stepped point where the slope is exact, or
+// where it is a bracket's chord and the residual is below 1e-6; otherwise
+// (a secant or chord across a strongly curved residual can step by nothing
+// however far the root lies) that step is taken at two units, towards the
+// root, and the bracket's halvings take over. With an exact slope a step
 // below 1e-9 of t that is also below 1/100 of the step before ends it too, at
-// the stepped point, without a further evaluation: the iteration then
-// converges quadratically and the next step would lie below a unit. A bracket
+// the stepped point, without a further evaluation, where the step before
+// was a Newton step too: the iteration then converges quadratically and the
+// next step would lie below a unit. A bracket
 // of two neighbouring values (its middle is one of its ends) ends it at the
 // end with the smaller residual. At most 200 evaluations are made (the
 // bracket has then been halved over 60 times, to its last units).
@@ -42,7 +47,11 @@
 // The slope reported with the answer, from which the caller bounds its error,
 // is the exact one where the residual gives it, otherwise the last secant
 // over a difference of g at least 10^6 times its noise (a secant across the
-// noise near the root would be no slope at all).
+// noise near the root would be no slope at all); a search that ends on a
+// residual within its noise before it has either measures one by a central
+// difference around the answer (at most eight more evaluations). The last
+// step reported is the one the iteration would take next: at a residual
+// within its noise, |g| / g'.
 #include "interface/root_search.h"
 
 #include <cmath>
@@ -61,7 +70,14 @@ constexpr double kFirstLogStep = 2.0;
 // A secant over a difference of g this many times its noise is a slope.
 constexpr double kTrustedDifference = 1e6;
 constexpr double kSlopeReuse = 1e-6;
+constexpr double kSlopeDrift = 1e-7;
 constexpr int kUndefinedRetries = 8;
+// A residual (a difference of logarithms) this small makes a bracket's
+// chord a slope to stop on.
+constexpr double kChordSettled = 1e-6;
+constexpr double kProbeStep = 1e-5;
+constexpr double kProbeGrowth = 16.0;
+constexpr int kProbeAttempts = 4;
 
 // Two units in the last place of t, in u (and at least two of u itself,
 // which is as finely as u can move).
@@ -77,6 +93,27 @@ double bracket_middle(const RootSearch& s) noexcept {
     return s.low > 0.0 ? std::sqrt(s.low) * std::sqrt(s.high) : s.high / 16.0;
   }
   return 0.5 * s.low + 0.5 * s.high;
+}
+
+// A slope for the error bound where the search has none (it ended at its
+// first evaluation, or its secants lay across the noise): a central
+// difference over u +- h, h from 1e-5 of t growing 16-fold until the
+// difference of g stands kTrustedDifference times above its noise, at most
+// four tries (eight evaluations, counted).
+void probe_slope(RootSearch& s, ResidualFunction g, const void* context) noexcept {
+  double h = kProbeStep * std::fmax(scale_of(s, s.u), kProbeStep);
+  for (int attempt = 0; attempt < kProbeAttempts; ++attempt, h *= kProbeGrowth) {
+    const double a = std::fmax(s.u - h, s.lower);
+    const double b = std::fmin(s.u + h, s.upper);
+    if (!(b > a)) return;
+    const double difference = g(b, false, context).value - g(a, false, context).value;
+    s.evaluations += 2;
+    if (std::isnan(difference)) return;
+    if (std::fabs(difference) > kTrustedDifference * s.noise) {
+      if (difference > 0.0) s.slope = difference / (b - a);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -101,13 +138,23 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
   int since_mark = 0;
   int last_side = 0;         // the end the last evaluation replaced: -1 low, 1 high
   double known_slope = 0.0;  // the last exact slope
+  double known_slope_u = 0.0;
+  // How fast ln g' moves with u, from the last two exact slopes (+inf until
+  // there are two).
+  double slope_drift = std::numeric_limits<double>::infinity();
   int undefined_retries = 0;
+  // The last step was a Newton step with an exact slope, taken as it came:
+  // only then does the ratio of two steps show quadratic convergence.
+  bool prev_newton = false;
   while (true) {
-    // Once a step below 1e-6 of t has been taken, the slope moves by about
-    // as little between the points: the last exact slope serves again (the
-    // iteration still converges quadratically from there), and the residual
-    // is asked for its value alone.
-    const bool reuse = known_slope > 0.0 && std::fabs(prev_step) <= kSlopeReuse * scale_of(s, u);
+    // Within 1e-6 of t of the point of the last exact slope, where the
+    // slope moves by less than kSlopeDrift of itself (as the last two exact
+    // slopes say: at large df g' grows tenfold within 1e-5 of t), that slope
+    // serves again (the iteration still converges quadratically from
+    // there), and the residual is asked for its value alone.
+    const double from_known = std::fabs(u - known_slope_u);
+    const bool reuse = known_slope > 0.0 && from_known <= kSlopeReuse * scale_of(s, u) &&
+                       slope_drift * from_known <= kSlopeDrift;
     Residual r = g(u, !reuse, context);
     if (reuse) r.slope = known_slope;
     ++s.evaluations;
@@ -128,14 +175,21 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
     const bool exact = r.slope > 0.0 && std::isfinite(r.slope);
     if (exact) {
       s.slope = r.slope;
+      if (!reuse && known_slope > 0.0 && u != known_slope_u) {
+        slope_drift = std::fabs(std::log(r.slope / known_slope) / (u - known_slope_u));
+      }
       known_slope = r.slope;
+      if (!reuse) known_slope_u = u;
     } else if (std::isfinite(prev_u) && u != prev_u &&
                std::fabs(r.value - prev_g) > kTrustedDifference * s.noise) {
       const double secant = (r.value - prev_g) / (u - prev_u);
       if (secant > 0.0) s.slope = secant;
     }
-    // A residual within its rounding of 0 is the solution.
+    // A residual within its rounding of 0 is the solution; the next step
+    // would be -g/g'.
     if (!(std::fabs(r.value) > s.noise)) {
+      if (!(s.slope > 0.0)) probe_slope(s, g, context);
+      s.last_step = s.slope > 0.0 ? std::fabs(r.value) / s.slope : 0.0;
       s.outcome = RootOutcome::solved;
       return;
     }
@@ -192,8 +246,15 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
     double step = (step_from - u) - g_from / slope;
     const double tolerance = unit_tolerance(s, u);
     const bool both = s.have_low && s.have_high;
-    if (std::fabs(step) <= tolerance ||
-        (exact && std::fabs(step) <= kQuadraticAccept * scale_of(s, u) &&
+    // A short step is convergence with an exact slope, or with the chord of
+    // a bracket where the residual is already small; a secant or chord over
+    // a strongly curved residual (ln p falling like -df/2 at large df, or
+    // rising from -1e299 to ln 2 across the range) steps by almost nothing
+    // however far the root lies. Such a step is then taken at twice the
+    // tolerance, towards the root, and the bracket's halvings take over.
+    const bool chord_settled = both && std::fabs(r.value) <= kChordSettled;
+    if (((exact || chord_settled) && std::fabs(step) <= tolerance) ||
+        (exact && prev_newton && std::fabs(step) <= kQuadraticAccept * scale_of(s, u) &&
          std::fabs(step) <= kQuadraticRatio * std::fabs(prev_step))) {
       double next = u + step;
       if (both && !(next >= s.low && next <= s.high)) next = u;
@@ -203,6 +264,7 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
       s.outcome = RootOutcome::solved;
       return;
     }
+    if (std::fabs(step) <= tolerance) step = r.value > 0.0 ? -2.0 * tolerance : 2.0 * tolerance;
     double next = u + step;
     if (both) {
       ++since_mark;
@@ -253,6 +315,8 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
       s.outcome = RootOutcome::solved;
       return;
     }
+    // Exact comparison intended: the Newton step taken as it came.
+    prev_newton = exact && next == u + step;
     prev_step = next - u;
     prev_u = u;
     prev_g = r.value;
