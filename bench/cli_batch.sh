@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The batch mode of the command-line tool: the wall time of a 1e6-row p
-# batch on 1 thread, on 8 threads and on every hardware thread (the best of
-# DRAVIC_BENCH_REPEATS runs each, default 5), the check that every run
-# writes the same bytes, and the peak resident memory of a 1e7-row batch
-# streamed through the tool from a pipe.
+# batch and of a 1e5-row x batch at each thread count of DRAVIC_BENCH_JOBS
+# (default "1 2 N", N the hardware threads; the best of DRAVIC_BENCH_REPEATS
+# runs each, default 5), the check that every run writes the same bytes, and
+# the peak resident memory of a 1e7-row batch streamed through the tool from
+# a pipe.
 #
 # The rows lie in the body of the distribution: df uniform in [1, 100], nonc
 # uniform in [0, 1000], x = (df + nonc) times a uniform factor in [0.5, 1.5],
-# from awk with a fixed seed. A 1e5-row x batch (p uniform in [0.001,
-# 0.999], df in [1, 100], nonc in [0, 100]) shows how the inverses scale:
-# their refinement shares the library's one zero-finder record, so it runs
-# one row at a time. Prints a Markdown table for README.md.
+# from awk with a fixed seed. The x batch (p uniform in [0.001, 0.999], df in
+# [1, 100], nonc in [0, 100]) shows how the inverses scale: each row is one
+# call of the C++ interface's quantile, which shares nothing between threads.
+# The reader only cuts the input into chunks of whole records; the workers
+# parse, compute and format them. Prints a Markdown table for README.md.
 #
 # Usage: bench/cli_batch.sh [path/to/dravic]  (default build/release/cli/dravic)
 # Needs GNU time (Debian: time; tools/install-deps.sh bench installs it).
@@ -45,15 +47,15 @@ best_time() {
 }
 
 threads=$(nproc)
+jobs_list=${DRAVIC_BENCH_JOBS:-"1 2 $threads"}
 load=$(cut -d' ' -f1 /proc/loadavg)
-t1=$(best_time p "$work/rows.csv" 1)
-t8=$(best_time p "$work/rows.csv" 8)
-tn=$(best_time p "$work/rows.csv" "$threads")
-x1=$(best_time x "$work/inverse.csv" 1)
-x8=$(best_time x "$work/inverse.csv" 8)
+declare -A p_time x_time
+for j in $jobs_list; do
+  p_time[$j]=$(best_time p "$work/rows.csv" "$j")
+  x_time[$j]=$(best_time x "$work/inverse.csv" "$j")
+done
 for q in p x; do
-  for j in 8 "$threads"; do
-    [[ -e $work/out.$q.$j ]] || continue
+  for j in $jobs_list; do
     cmp -s "$work/out.$q.1" "$work/out.$q.$j" ||
       { echo "the outputs of $q --jobs 1 and --jobs $j differ" >&2; exit 1; }
   done
@@ -64,9 +66,10 @@ echo "Machine: $threads hardware threads, load average $load before the runs; be
 echo
 echo "| batch | threads | wall time | speed-up | peak RSS |"
 echo "|---|---:|---:|---:|---:|"
-echo "| 1e6 rows of p | 1 | $t1 s | 1 | |"
-echo "| 1e6 rows of p | 8 | $t8 s | $(awk -v a="$t1" -v b="$t8" 'BEGIN { printf "%.1f", a / b }') | |"
-echo "| 1e6 rows of p | $threads | $tn s | $(awk -v a="$t1" -v b="$tn" 'BEGIN { printf "%.1f", a / b }') | |"
-echo "| 1e5 rows of x | 1 | $x1 s | 1 | |"
-echo "| 1e5 rows of x | 8 | $x8 s | $(awk -v a="$x1" -v b="$x8" 'BEGIN { printf "%.1f", a / b }') | |"
+for j in $jobs_list; do
+  echo "| 1e6 rows of p | $j | ${p_time[$j]} s | $(awk -v a="${p_time[1]}" -v b="${p_time[$j]}" 'BEGIN { printf "%.1f", a / b }') | |"
+done
+for j in $jobs_list; do
+  echo "| 1e5 rows of x | $j | ${x_time[$j]} s | $(awk -v a="${x_time[1]}" -v b="${x_time[$j]}" 'BEGIN { printf "%.1f", a / b }') | |"
+done
 echo "| 1e7 rows of p, from a pipe | $threads | | | $((rss / 1024)) MB |"

@@ -1,15 +1,17 @@
 // dravic: the noncentral chi-square distribution from the command line.
 //
-//   dravic p    --x X --df DF --nonc NONC    prints p = P(X <= x) and q = 1 - p
-//   dravic x    --p P --df DF --nonc NONC    prints the bound x
-//   dravic df   --p P --x X --nonc NONC      prints the degrees of freedom
-//   dravic nonc --p P --x X --df DF          prints the noncentrality
+//   dravic p    --x X --df DF --nonc NONC          prints p = P(X <= x) and q = P(X > x)
+//   dravic x    --p P (or --q Q) --df DF --nonc NONC   prints the bound x
+//   dravic df   --p P (or --q Q) --x X --nonc NONC     prints the degrees of freedom
+//   dravic nonc --p P (or --q Q) --x X --df DF         prints the noncentrality
 //
-// --digits N sets the significant digits (1 to 17, default 17; x, df and
-// nonc print only the digits that are right); --tolerance driver keeps the
-// driver's answer of an inverse; --csv reads rows from standard input
-// instead (batch.cpp), --jobs N computing them on N threads. The exit codes
-// are those of tool.h, stated in --help.
+// The tool is a client of the library's C++ interface (include/dravic/ncx2.hpp):
+// its inverses to full precision, their error bounds and its digit policy.
+// --digits N caps the significant digits (1 to 17, default 17; x, df and nonc
+// print only the digits that every value within the error bound shares);
+// --tolerance driver keeps the C driver's answer of an inverse; --csv reads
+// rows from standard input instead (batch.cpp), --jobs N computing them on N
+// threads. The exit codes are those of tool.h, stated in --help.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -29,37 +31,50 @@ constexpr int kMaxJobs = 256;
 
 const std::string& footer() {
   static const std::string text = std::string(R"(Domain: )") + dravic_cli::kDomain + R"(.
-A value outside it is refused, or, where the distribution is not defined,
-reported as an error, never printed as a result. The searches look for x in
-0 to 1e300, df in 1e-300 to 1e300 and nonc in 0 to 10000.
+For p, x may be any number (x <= 0 gives p = 0) and df may be 0. A value
+outside the domain is refused, or, where the distribution is not defined,
+reported as an error, never printed as a result. A number that overflows a
+double, or that is not zero but would read as 0, is refused. The searches
+look for x in 0 to 1.8e308, df in 1e-300 to 1e300 and nonc in 0 to 2^32.
 
 Precision: p and q carry --digits significant digits. x, df and nonc are
-solved to double precision (the driver's answer refined by the library's
-zero finder) and carry only the digits that the cumulative's accuracy leaves
-right, at most --digits; --tolerance driver keeps the driver's answer
-(relative tolerance 1e-8), again with only its right digits.
+solved from p or from q (an upper quantile from q itself, however small) to
+the accuracy that the cumulative allows, with a bound on their error from
+the problem's conditioning; they print only the digits that every value
+within that bound shares, at most --digits. --tolerance driver keeps the
+answer of the library's driver cdfchn_ (relative tolerance 1e-8, from
+p = 1 - q, x up to 1e300 and nonc up to 10000), again with only the digits
+that its distance from the full-precision answer leaves right.
 
 Exit status: 0 on success; 1 when an argument is refused, the search finds
 no solution in its range, the distribution is not defined at the values, or
-the values leave the answer undetermined (p does not move with it, or it
-lies below the smallest double); in batch mode when any row fails; the
-reason goes to standard error;
-2 for a usage error (unknown option, malformed number, bad CSV header);
+the values leave the answer undetermined (not even its first digit is
+known, or it lies below the smallest double); in batch mode when any row
+fails; the reason goes to standard error;
+2 for a usage error (unknown option, malformed or out-of-range number, bad
+CSV header);
 3 for an input or output error (standard input unreadable, a failed write
 such as a full disk or a closed pipe).
 
-Batch mode (--csv): standard input holds a header line naming the known
-columns, then one row per line, for example
+Batch mode (--csv): standard input holds comma-separated values (RFC 4180:
+quoted fields, CRLF line ends and a UTF-8 byte-order mark are understood):
+a header naming the known columns (p or q for an inverse), then one row per
+record, for example
 
   printf 'x,df\n10,3\n20,5\n' | dravic p --nonc 2 --csv
+  printf 'q,nonc\n1e-200,10\n0.05,2\n' | dravic x --df 3 --csv
 
-Each row is written back with its result (p,q or the solved parameter), the
-library's status and an error column, in the order of the input; a known
-quantity without a column comes from its option (not both). A row that fails
-keeps its fields, has empty result fields and its reason in the error
-column, and is reported on standard error with its line number; lines are
-at most 64 KiB. --jobs N computes the rows on N threads (default: the
-machine's hardware threads); the output is the same for every N.
+Each row is written back with its own fields as they came (quoted where CSV
+needs it), its result (p,q or the solved parameter), the library's status
+(0 solved; -2, -4, -5, -6 a refused p or q, x, df, nonc; 1 or 2 no solution
+below or above the range; 3 not defined) and an error column, in the order
+of the input; fields beyond the header's columns follow the error column. A
+known quantity without a column comes from its option (not both). A row that
+fails (blank rows included) keeps its fields, has empty result fields and
+its reason in the error column, and is reported on standard error with its
+line number; records are at most 64 KiB. --jobs N computes the rows on N
+threads (default: the machine's hardware threads); the output is the same
+for every N.
 )";
   return text;
 }
@@ -69,7 +84,7 @@ struct Subcommand {
   Quantity sought;
   const char* description;
   CLI::App* app = nullptr;
-  std::array<std::string, 4> texts{};  // the known options as given
+  std::array<std::string, 5> texts{};  // the known options as given
   std::string digits = "17";
   std::string jobs;
   std::string tolerance = "full";
@@ -77,6 +92,14 @@ struct Subcommand {
 };
 
 void message(const std::string& text) { std::cerr << "dravic: " << text << "\n"; }
+
+// The known quantities a subcommand takes as options: x, df and nonc for p;
+// p or q and two of x, df, nonc for an inverse.
+bool takes_option(Quantity sought, Quantity q) {
+  if (q == sought) return false;
+  if (sought == Quantity::p) return q != Quantity::q;
+  return true;
+}
 
 // Standard output as the tool leaves it: flushed, or a message and the exit
 // code for a failed write.
@@ -95,18 +118,24 @@ int run(Subcommand& cmd) {
   options.sought = cmd.sought;
   for (Quantity q : dravic_cli::kQuantities) {
     const std::string option = std::string("--") + dravic_cli::name_of(q);
-    if (q == cmd.sought || cmd.app->count(option) == 0) continue;
+    if (!takes_option(cmd.sought, q) || cmd.app->count(option) == 0) continue;
     const std::string& text = cmd.texts[dravic_cli::index_of(q)];
     const dravic_cli::ParsedNumber v = dravic_cli::parse_number(text);
     if (v.error == dravic_cli::NumberError::malformed) {
       message("malformed number for " + option + ": '" + dravic_cli::quoted_prefix(text, 40) + "'");
       return dravic_cli::kExitUsage;
     }
-    if (v.error == dravic_cli::NumberError::out_of_range) {
-      message(option + " " + text + " is out of range (beyond 1.7976931348623157e308)");
+    if (v.error != dravic_cli::NumberError::none) {
+      message(option + " " + dravic_cli::quoted_prefix(text, 40) + " " +
+              dravic_cli::number_range_reason(v.error));
       return dravic_cli::kExitUsage;
     }
     options.fixed[dravic_cli::index_of(q)] = v.value;
+  }
+  if (options.fixed[dravic_cli::index_of(Quantity::p)] &&
+      options.fixed[dravic_cli::index_of(Quantity::q)]) {
+    message("--p and --q are both given: give one of them");
+    return dravic_cli::kExitUsage;
   }
   const std::optional<int> digits = dravic_cli::parse_whole(cmd.digits, 1, 17);
   if (!digits) {
@@ -139,15 +168,21 @@ int run(Subcommand& cmd) {
 
   dravic_cli::Parameters values;
   for (Quantity q : dravic_cli::kQuantities) {
-    if (q == cmd.sought) continue;
+    if (!takes_option(cmd.sought, q)) continue;
     const std::optional<double>& v = options.fixed[dravic_cli::index_of(q)];
-    if (!v) {
-      message(std::string("--") + dravic_cli::name_of(q) + " is required (or use --csv)");
-      return dravic_cli::kExitUsage;
+    if (v) {
+      dravic_cli::set_parameter(values, q, *v);
+      continue;
     }
-    dravic_cli::parameter(values, q) = *v;
+    // The probability of an inverse: --p or --q.
+    if (q == Quantity::p && options.fixed[dravic_cli::index_of(Quantity::q)]) continue;
+    if (q == Quantity::q) continue;
+    message(std::string("--") + dravic_cli::name_of(q) + (q == Quantity::p ? " (or --q)" : "") +
+            " is required (or use --csv)");
+    return dravic_cli::kExitUsage;
   }
-  const dravic_cli::Outcome o = dravic_cli::solve(cmd.sought, values, options.precision);
+  const dravic_cli::Outcome o =
+      dravic_cli::solve(cmd.sought, values, options.precision, options.digits);
   const std::string failure = dravic_cli::describe(cmd.sought, o);
   if (!failure.empty()) {
     message(failure);
@@ -155,12 +190,11 @@ int run(Subcommand& cmd) {
   }
   std::string text;
   if (cmd.sought == Quantity::p) {
-    text = "p = " + dravic_cli::format_number(o.values.p, options.digits) +
+    text = "p = " + dravic_cli::format_number(o.result, options.digits) +
            "\nq = " + dravic_cli::format_number(o.q, options.digits) + "\n";
   } else {
-    const int shown = std::min(options.digits, o.digits_right);
     text = std::string(dravic_cli::name_of(cmd.sought)) + " = " +
-           dravic_cli::format_number(dravic_cli::parameter(o.values, cmd.sought), shown) + "\n";
+           dravic_cli::format_number(o.result, o.digits) + "\n";
   }
   if (const int e = dravic_cli::write_all(1, text); e != 0) {
     std::cerr << dravic_cli::write_error(e);
@@ -173,22 +207,22 @@ int run(Subcommand& cmd) {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "The noncentral chi-square distribution: given three of p = P(X <= x), x, the degrees of\n"
-      "freedom df and the noncentrality nonc, computes the fourth.",
+      "The noncentral chi-square distribution: given three of p = P(X <= x) (or q = P(X > x)),\n"
+      "x, the degrees of freedom df and the noncentrality nonc, computes the fourth.",
       "dravic"};
   app.footer(footer());
   app.require_subcommand(1);
 
   Subcommand commands[] = {
-      {Quantity::p, "compute p = P(X <= x) and q = 1 - p from x, df and nonc"},
-      {Quantity::x, "compute the bound x from p, df and nonc (the p-quantile)"},
-      {Quantity::df, "compute the degrees of freedom from p, x and nonc"},
-      {Quantity::nonc, "compute the noncentrality from p, x and df"},
+      {Quantity::p, "compute p = P(X <= x) and q = P(X > x) from x, df and nonc"},
+      {Quantity::x, "compute the bound x from p (or q), df and nonc (the quantile)"},
+      {Quantity::df, "compute the degrees of freedom from p (or q), x and nonc"},
+      {Quantity::nonc, "compute the noncentrality from p (or q), x and df"},
   };
   for (Subcommand& cmd : commands) {
     cmd.app = app.add_subcommand(dravic_cli::name_of(cmd.sought), cmd.description);
     for (Quantity q : dravic_cli::kQuantities) {
-      if (q == cmd.sought) continue;
+      if (!takes_option(cmd.sought, q)) continue;
       cmd.app
           ->add_option(std::string("--") + dravic_cli::name_of(q),
                        cmd.texts[dravic_cli::index_of(q)], dravic_cli::info(q).help)
@@ -199,8 +233,8 @@ int main(int argc, char** argv) {
         ->default_str("17");
     cmd.app
         ->add_option("--tolerance", cmd.tolerance,
-                     "full: solve x, df, nonc to double precision; driver: keep the "
-                     "driver's answer (1e-8)")
+                     "full: solve x, df, nonc to the accuracy the cumulative allows; driver: "
+                     "keep the answer of the driver cdfchn_ (1e-8)")
         ->type_name("full|driver")
         ->default_str("full");
     cmd.app->add_flag("--csv", cmd.csv,

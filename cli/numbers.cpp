@@ -4,9 +4,11 @@
 // an optional decimal point, an optional exponent. Anything else (empty
 // text, spaces, trailing characters, hexadecimal, "inf", "nan") is refused
 // rather than guessed at; so is a value that overflows a double, as out of
-// range. The accepted text becomes the nearest double (a value below the
-// subnormal range becomes 0). Every number the tool
-// reads, --digits and --jobs included, goes through this one reader.
+// range, and one that is not zero but rounds to 0 (below half the smallest
+// subnormal, 2.4703282292062327e-324), as an underflow; subnormals that are
+// doubles read as themselves. The accepted text becomes the nearest double.
+// Every number the tool reads, --digits and --jobs included, goes through
+// this one reader.
 //
 // Writing uses std::to_chars: %g's form for a given number of digits, and
 // the shortest text that reads back as the same double for messages.
@@ -29,6 +31,16 @@ std::size_t skip_digits(std::string_view t, std::size_t& i) {
   const std::size_t start = i;
   while (i < t.size() && is_digit(t[i])) ++i;
   return i - start;
+}
+
+// Whether the mantissa (the text before any exponent) has a digit other
+// than 0: the number is then not zero, whatever its exponent.
+bool nonzero_mantissa(std::string_view text) {
+  for (char c : text) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
 }
 
 bool well_formed(std::string_view text) {
@@ -65,7 +77,16 @@ ParsedNumber parse_number(std::string_view text) {
     return {0.0, NumberError::malformed};
   }
   if (!std::isfinite(v)) return {0.0, NumberError::out_of_range};
+  // Exact comparison intended: a nonzero number that reads as 0 underflowed.
+  if (v == 0.0 && nonzero_mantissa(digits)) return {0.0, NumberError::underflow};
   return {v, NumberError::none};
+}
+
+std::string number_range_reason(NumberError error) {
+  if (error == NumberError::underflow)
+    return "is out of range (not zero, but below the smallest positive double, "
+           "4.9406564584124654e-324, it would read as 0)";
+  return "is out of range (beyond 1.7976931348623157e308)";
 }
 
 std::optional<int> parse_whole(std::string_view text, int low, int high) {
@@ -76,11 +97,17 @@ std::optional<int> parse_whole(std::string_view text, int low, int high) {
   return static_cast<int>(n.value);
 }
 
-std::string format_number(double v, int digits) {
+void append_number(std::string& out, double v, int digits) {
   char buffer[64];
   const auto r =
       std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
-  return std::string(buffer, r.ptr);
+  out.append(buffer, r.ptr);
+}
+
+std::string format_number(double v, int digits) {
+  std::string s;
+  append_number(s, v, digits);
+  return s;
 }
 
 std::string format_shortest(double v) {

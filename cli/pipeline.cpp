@@ -21,7 +21,8 @@ constexpr std::size_t kChunksPerJob = 4;
 
 }  // namespace
 
-Writer::Writer(int out, int err, int in) : out_(out), err_(err) {
+Writer::Writer(int out, int err, int in, std::uint64_t lines_before)
+    : out_(out), err_(err), lines_before_(lines_before) {
   progress_ = ::isatty(err) == 1;
   struct stat st {};
   if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) total_bytes_ = static_cast<double>(st.st_size);
@@ -29,10 +30,15 @@ Writer::Writer(int out, int err, int in) : out_(out), err_(err) {
 }
 
 bool Writer::emit(const Chunk& chunk) {
-  if (!chunk.err.empty()) {
+  if (!chunk.messages.empty()) {
     clear_progress();
-    (void)write_all(err_, chunk.err);
+    std::string text;
+    for (const RowMessage& m : chunk.messages) {
+      text += "dravic: line " + std::to_string(lines_before_ + m.line + 1) + ": " + m.text + "\n";
+    }
+    (void)write_all(err_, text);
   }
+  lines_before_ += chunk.lines;
   failed_rows_ = failed_rows_ || chunk.failed;
   const int e = write_all(out_, chunk.out);
   if (e != 0) {

@@ -19,32 +19,30 @@
 
 namespace dravic_cli {
 
-// A row of a chunk: its line number and where its text lies in the chunk's
-// text.
-struct Row {
-  long line_number = 0;
-  std::size_t begin = 0;
-  std::size_t size = 0;
-  bool too_long = false;
+// A message about one row: the line ends before the row within its chunk,
+// and the words. The writer, which knows how many lines came before the
+// chunk, gives it its line number.
+struct RowMessage {
+  std::uint64_t line = 0;
+  std::string text;
 };
 
-// Rows read together, computed together and written together. The rows'
-// texts share one buffer, so a chunk costs a few allocations however many
-// rows it holds.
+// Records read together, computed together and written together: the reader
+// only cuts the input into chunks of whole records (or one record too long
+// to keep, of which `text` holds the start); the rows' fields are parsed
+// and computed where the chunk is processed.
 struct Chunk {
   std::uint64_t seq = 0;
-  std::uint64_t bytes_end = 0;  // input bytes consumed up to the chunk's last row
+  std::uint64_t bytes_end = 0;  // input bytes consumed up to the chunk's end
   std::string text;
-  std::vector<Row> rows;
-  std::size_t row_count = 0;
+  bool too_long = false;
+  std::uint64_t too_long_lines = 0;  // the line ends the long record held
+  // Written when the chunk is processed.
   std::string out;
-  std::string err;
+  std::vector<RowMessage> messages;
+  std::uint64_t lines = 0;  // the line ends the chunk's records held
+  std::size_t row_count = 0;
   bool failed = false;
-
-  void add(long line_number, const std::string& line, bool too_long) {
-    rows.push_back(Row{line_number, text.size(), line.size(), too_long});
-    text += line;
-  }
 };
 
 // Writes finished chunks in order, with the progress line: when standard
@@ -52,7 +50,8 @@ struct Chunk {
 // the rate and, for a regular file, the time left.
 class Writer {
  public:
-  Writer(int out, int err, int in);
+  // `lines_before`: the line ends of the input before the first chunk.
+  Writer(int out, int err, int in, std::uint64_t lines_before);
   // Writes the chunk's messages and rows; false after a failed write.
   bool emit(const Chunk& chunk);
   void finish() { clear_progress(); }
@@ -71,6 +70,7 @@ class Writer {
   bool failed_rows_ = false;
   double total_bytes_ = 0;
   std::uint64_t rows_ = 0;
+  std::uint64_t lines_before_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_shown_{};
 };

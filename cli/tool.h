@@ -1,7 +1,7 @@
-// The pieces of the dravic command-line tool: the table of the four
-// quantities, the call of the library with its refinement to full precision,
-// the words for its outcomes, strict number reading and writing, output that
-// reports its failures, and the batch mode.
+// The pieces of the dravic command-line tool: the table of the quantities,
+// the call of the library's C++ interface, the words for its outcomes,
+// strict number reading and writing, output that reports its failures, and
+// the batch mode.
 #ifndef DRAVIC_CLI_TOOL_H
 #define DRAVIC_CLI_TOOL_H
 
@@ -19,15 +19,20 @@ constexpr int kExitFailure = 1;  // a refused argument, a search without solutio
 constexpr int kExitUsage = 2;    // unknown option, malformed number, bad CSV header
 constexpr int kExitIo = 3;       // unreadable input, a failed write
 
-// The four quantities, numbered as the library's `which` numbers them.
-enum class Quantity : int { p = 1, x = 2, df = 3, nonc = 4 };
-constexpr std::array<Quantity, 4> kQuantities = {Quantity::p, Quantity::x, Quantity::df,
-                                                 Quantity::nonc};
-constexpr std::size_t index_of(Quantity q) { return static_cast<std::size_t>(q) - 1; }
+// The quantities: p = P(X <= x) and q = P(X > x), the bound x, the degrees
+// of freedom and the noncentrality. The subcommands compute p (with q), x,
+// df or nonc; an inverse takes p or q, not both.
+enum class Quantity : int { p = 0, q, x, df, nonc };
+constexpr std::array<Quantity, 5> kQuantities = {Quantity::p, Quantity::q, Quantity::x,
+                                                 Quantity::df, Quantity::nonc};
+constexpr std::size_t index_of(Quantity q) { return static_cast<std::size_t>(q); }
+constexpr bool is_probability(Quantity q) { return q == Quantity::p || q == Quantity::q; }
 
-// The four parameters of one call.
+// The parameters of one call: the probability (p, or q where `upper`), x,
+// df and nonc.
 struct Parameters {
-  double p = 0.0;
+  double prob = 0.0;
+  bool upper = false;
   double x = 0.0;
   double df = 0.0;
   double nonc = 0.0;
@@ -35,58 +40,61 @@ struct Parameters {
 
 // Everything the tool says or does differently for one quantity.
 struct QuantityInfo {
-  const char* name;        // option and column name: "df"
-  const char* help;        // help text of its option
-  const char* phrase;      // in a sentence: "the degrees of freedom"
-  const char* lower_rule;  // its refusal below the domain: "df must be positive"
-  double Parameters::*member;
-  // For the quantities that a search computes: the driver's search range
-  // and the sign of the derivative of p with respect to the quantity.
-  double search_low;
-  double search_high;
-  int slope;
+  const char* name;    // option and column name: "df"
+  const char* help;    // help text of its option
+  const char* phrase;  // in a sentence: "the degrees of freedom"
 };
 const QuantityInfo& info(Quantity q);
 inline const char* name_of(Quantity q) { return info(q).name; }
-inline double& parameter(Parameters& values, Quantity q) { return values.*info(q).member; }
-inline double parameter(const Parameters& values, Quantity q) { return values.*info(q).member; }
+
+// The value of a known quantity, and where it goes.
+void set_parameter(Parameters& values, Quantity q, double v);
 
 // The known values given as options, indexed by index_of(Quantity).
-using KnownOptions = std::array<std::optional<double>, 4>;
+using KnownOptions = std::array<std::optional<double>, 5>;
 
 // How far an inverse is solved: to the accuracy that the cumulative allows
-// (the driver's answer refined by the zero finder), or the driver's answer
-// as it stands (relative tolerance 1e-8).
+// (the C++ interface's inverses), or the answer of the C driver cdfchn_ as
+// it stands (relative tolerance 1e-8, from p = 1 - q for an upper tail).
 enum class Precision { full, driver };
+
+// The words of an outcome that is not a result.
+enum class Failure {
+  none,
+  refused,       // an argument outside the domain: `status` and `bound` say which
+  below,         // no solution: it would lie below `bound`
+  above,         // no solution: it would lie above `bound`
+  undefined,     // the distribution is not defined at the values or where the search went
+  underflow,     // x lies between 0 and the smallest positive double
+  undetermined,  // not even the first digit is known (`error_bound`)
+  q_too_small,   // --tolerance driver: p = 1 - q rounds to 1, which cdfchn_ refuses
+};
 
 // What one call gave back.
 struct Outcome {
-  int status = 0;     // the driver's status
-  Parameters values;  // the inputs, with the computed one written
-  double q = 0.0;     // written when p is computed
-  double bound = 0.0;
-  // The significant digits of the computed x, df or nonc that are right
-  // (17 for p, whose digits --digits alone limits).
-  int digits_right = 17;
-  // A bound on the error of the computed x, df or nonc.
+  Failure failure = Failure::none;
+  // The status of the C routines: 0 solved; -2, -4, -5, -6 a refused p
+  // (or q), x, df, nonc; 1 or 2 no solution below or above the range;
+  // 3 the distribution not defined there.
+  int status = 0;
+  double bound = 0.0;   // the limit a refusal broke, the end of a failed search
+  Parameters values;    // the inputs
+  double result = 0.0;  // the computed x, df or nonc; p for `p`
+  double q = 0.0;       // q for `p`
   double error_bound = 0.0;
-  // Not even the first digit of the computed x, df or nonc is right, or p
-  // does not move with it at all.
-  bool undetermined = false;
-  // The computed x lies between 0 and the smallest subnormal double.
-  bool underflow = false;
-  // The cumulative is not defined at these values (p is NaN), or at the
-  // end of the search range where a search failed.
-  bool undefined = false;
+  // The significant digits of the computed x, df or nonc that every value
+  // within its error bound shares (the interface's digit policy), at most
+  // the digits asked for.
+  int digits = 17;
+  // Where the cumulative is undefined: the trial value of the search.
+  double undefined_at = 0.0;
 };
 
-// One call of cdfchn_ computing `sought` from the other parameters, and for
-// an inverse its refinement and the digits that are right (solve.cpp).
-Outcome solve(Quantity sought, const Parameters& known, Precision precision);
+// One call of the library computing `sought` from the other parameters, with
+// at most `digits` significant digits of an inverse (solve.cpp).
+Outcome solve(Quantity sought, const Parameters& known, Precision precision, int digits);
 
-// The outcome in words when it is not a result: the refused argument, the
-// end of the search range, or the domain of the distribution that the
-// values left. Empty for a good result.
+// The outcome in words when it is not a result. Empty for a good result.
 std::string describe(Quantity sought, const Outcome& outcome);
 
 // The domain of the distribution, for --help and for messages.
@@ -94,20 +102,25 @@ extern const char* const kDomain;
 
 // Strict reading of numbers: [+-]digits[.digits][(e|E)[+-]digits] with at
 // least one digit before the exponent, nothing before or after it. Text of
-// that form whose value overflows a double is out of range; a value below
-// the subnormal range reads as 0.
-enum class NumberError { none, malformed, out_of_range };
+// that form whose value overflows a double is out of range; text whose value
+// is not zero but rounds to 0 (below half the smallest subnormal) underflows.
+enum class NumberError { none, malformed, out_of_range, underflow };
 struct ParsedNumber {
   double value = 0.0;
   NumberError error = NumberError::none;
 };
 ParsedNumber parse_number(std::string_view text);
 
+// The reason of a number refused for its value, for messages: "is out of
+// range (beyond 1.7976931348623157e308)" and the like.
+std::string number_range_reason(NumberError error);
+
 // A whole number from `low` to `high` written as parse_number reads it
 // ("5", "+5", "05", "5.0", "5e0"); nothing for any other text.
 std::optional<int> parse_whole(std::string_view text, int low, int high);
 
-// v with `digits` significant digits (printf's %g form).
+// v with `digits` significant digits (printf's %g form), appended to `out`.
+void append_number(std::string& out, double v, int digits);
 std::string format_number(double v, int digits);
 
 // v with the fewest significant digits that read back as v.
@@ -132,10 +145,10 @@ struct BatchOptions {
   int jobs = 1;
 };
 
-// The batch mode: reads a header naming the known columns and then rows from
-// file descriptor `in`, writes each row with its result, status and error
-// to `out`, and messages to `err`. Returns the exit code: 0 when every row
-// succeeded, 1 when a row was refused, failed or malformed, 2 for a bad
+// The batch mode: reads a header naming the known columns and then records
+// from file descriptor `in`, writes each record with its result, status and
+// error to `out`, and messages to `err`. Returns the exit code: 0 when every
+// row succeeded, 1 when a row was refused, failed or malformed, 2 for a bad
 // header, 3 for an input or output error.
 int run_batch(const BatchOptions& options, int in, int out, int err);
 

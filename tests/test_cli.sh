@@ -15,11 +15,18 @@
 #              (1 - p = 2^-53) 73.47360113935420;
 #   small x:   P(X <= x) = (x/2)^(df/2) / Gamma(df/2 + 1) (1 + O(x)), so the
 #              p quantile is 2 (p Gamma(df/2 + 1))^(2/df): 7.0166677652356e-61
-#              for df = 0.01, p = 0.5, and 3.2334077805831e-120 for df = 5,
-#              p = 1e-300 (Gamma(3.5) = 15 sqrt(pi) / 8);
+#              for df = 0.01, p = 0.5, 3.2334077805831e-120 for df = 5,
+#              p = 1e-300 (Gamma(3.5) = 15 sqrt(pi) / 8), and
+#              5.2093970786780e-207 for df = 3 and the subnormal p read from
+#              1e-310 (9.999999999999969e-311);
 #   df = 1e20: the median is df - 2/3 + O(1/df), which rounds to 1e20.
 # Other rows check the library's exact cases (x = 0 gives p = 0; p = 0 gives
-# x = 0) and the messages of every refusal and failed search.
+# x = 0, p = 1 gives x = inf), the messages of every refusal and failed
+# search, and quoted values: the upper quantile at q = 1e-200 (df = 3,
+# nonc = 10) is 1118.62185693884; df at p = 4.630411907278296e-131,
+# x = 600.4993780496196, nonc = 2386.3250565949274 is 0.0015394218214414956
+# (mpmath), whose error bound straddles the tenth digit's rounding boundary:
+# 0.00153942182 is what every value within it shares.
 set -u
 dravic=$1
 data_dir=${2:-$(dirname "$0")/data}
@@ -76,45 +83,59 @@ X75=2.772588722239781  # 2 ln 4
 H='x,df,p,q,status,error'
 NUL_LINE='!printf "x,df\n"; head -c 100000 /dev/zero; printf "\n10,3\n"'
 LONG_LINE='!printf "x,df\n"; head -c 70000 /dev/zero | tr "\0" 7; printf "\n10,3\n"'
+OPEN_QUOTE='!printf "x,df\n\"%s\n" 77777777777777777777777777777777777777; head -c 70000 /dev/zero | tr "\0" 7; printf "\n10,3\n"'
 
 # name                 exit stdout                     stderr part                                        stdin  args
 check p_closed_form      0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x $X75 --df 2 --nonc 0 --digits 6
 check p_at_zero          0 $'p = 0\nq = 1'            ''                                                  '' p --x 0 --df 3 --nonc 2
 check option_equals      0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x=$X75 --df=2 --nonc=0 --digits=6
 # Refusals and failed searches.
-check p_one              1 ''                         'dravic: p must be below 1'                         '' x --p 1 --df 3 --nonc 2
+check p_one              0 'x = inf'                  ''                                                  '' x --p 1 --df 3 --nonc 2
+check q_zero             0 'x = inf'                  ''                                                  '' x --q 0 --df 3 --nonc 2
+check p_above_one        1 ''                         'dravic: p must not exceed 1'                       '' x --p 1.5 --df 3 --nonc 2
+check q_above_one        1 ''                         'dravic: q must not exceed 1'                       '' df --q 1.5 --x 1 --nonc 2
 check p_negative         1 ''                         'dravic: p must not be negative'                    '' nonc --p -0.5 --x 1 --df 3
-check x_negative         1 ''                         'dravic: x must not be negative'                    '' p --x -1 --df 3 --nonc 2
-check df_zero            1 ''                         'dravic: df must be positive'                       '' p --x 1 --df 0 --nonc 2
+check x_negative         1 ''                         'dravic: x must not be negative'                    '' df --p 0.5 --x -1 --nonc 2
+check p_below_zero_x     0 $'p = 0\nq = 1'            ''                                                  '' p --x -1 --df 3 --nonc 2
+check df_zero            1 ''                         'dravic: df must be positive'                       '' x --p 0.5 --df 0 --nonc 2
+check df_negative        1 ''                         'dravic: df must not be negative'                   '' p --x 1 --df -1 --nonc 2
 check nonc_negative      1 ''                         'dravic: nonc must not be negative'                 '' x --p 0.5 --df 3 --nonc -2
-check nonc_below         1 ''                         'dravic: no solution: the noncentrality would lie below 1e-300' '' nonc --p 0.9 --x 1 --df 1
-check nonc_above         1 ''                         'dravic: no solution: the noncentrality would lie above 10000'  '' nonc --p 0.01 --x 10100 --df 1
+check nonc_below         1 ''                         'dravic: no solution: the noncentrality would lie below 0' '' nonc --p 0.9 --x 1 --df 1
+check nonc_above         1 ''                         'dravic: no solution: the noncentrality would lie above 4294967296' '' nonc --p 1e-300 --x 1e10 --df 3
 check df_below           1 ''                         'dravic: no solution: the degrees of freedom would lie below 1e-300' '' df --p 0.5 --x 1 --nonc 10
+check p_and_q            2 ''                         '--p and --q are both given: give one of them'      '' x --p 0.5 --q 0.5 --df 3 --nonc 2
+check q_for_p            2 ''                         '--q'                                               '' p --q 0.5 --x 1 --df 3 --nonc 2
 # A value that is not a number is an error naming the domain; so is a search
 # that went where the distribution is not defined.
 check nan_nonc_2_32      1 ''                         'nonc must be below 2^32 = 4294967296' '' p --x 10 --df 3 --nonc 4294967296
 check nan_huge_shapes    1 ''                         'p is not defined here: df and x near each other above about 1.3e29' '' p --x 2e29 --df 2e29 --nonc 0
-check nan_csv_row        1 $'x,df,p,q,status,error\n2e29,2e29,,,0,p is not defined here: df and x near each other above about 1.3e29 lie beyond the range of the cumulative' \
+check nan_csv_row        1 $'x,df,p,q,status,error\n2e29,2e29,,,3,p is not defined here: df and x near each other above about 1.3e29 lie beyond the range of the cumulative' \
   'line 2: p is not defined here' 'x,df\n2e29,2e29\n' p --nonc 0 --csv
 check x_nonc_2_32        1 ''                         'nonc must be below 2^32 = 4294967296' '' x --p 0.5 --df 3 --nonc 4294967296
-check x_huge_df          1 ''                         'where the search for x went (df and x near each other above about 1.3e29 lie beyond the range of the cumulative)' '' x --p 0.5 --df 1e300 --nonc 0
+check nonc_undefined     1 ''                         'where the search for the noncentrality went (df and x near each other above about 1.3e29 lie beyond the range of the cumulative)' '' nonc --p 0.5 --x 2e29 --df 2e29
 check help_domain        0 '~0 <= nonc < 2^32 (4294967296)' ''                                          '' --help
 check help_exit_codes    0 '~3 for an input or output error' ''                                         '' p --help
 # Inverses to full precision, with only the digits that are right.
 check x_closed_form      0 'x = 2.77258872224'        ''                                                  '' x --p 0.75 --df 2 --nonc 0
 check x_95               0 'x = 5.991464547108'       ''                                                  '' x --p 0.95 --df 2 --nonc 0
 check x_upper_quantile   0 'x = 27.631021115871'      ''                                                  '' x --p 0.999999 --df 2 --nonc 0
+check x_from_q           0 'x = 27.631021115871'      ''                                                  '' x --q 1.0000000000287557e-06 --df 2 --nonc 0
+check x_from_tiny_q      0 'x = 1118.62185693884'     ''                                                  '' x --q 1e-200 --df 3 --nonc 10
+check x_tiny_q_driver    1 ''                         'q = 1e-200 is too small for --tolerance driver, which solves from p = 1 - q' '' x --q 1e-200 --df 3 --nonc 10 --tolerance driver
+check x_q_driver         0 'x = 12.28375372'          ''                                                  '' x --q 0.05 --df 3 --nonc 2 --tolerance driver
+check df_digit_boundary  0 'df = 0.00153942182'       ''                                                  '' df --p 4.630411907278296e-131 --x 600.4993780496196 --nonc 2386.3250565949274
 check x_top_quantile     0 'x = 73.473601139354'      ''                                                  '' x --p 0.9999999999999999 --df 2 --nonc 0
 check x_digits_cap       0 'x = 5.9915'               ''                                                  '' x --p 0.95 --df 2 --nonc 0 --digits 5
 check x_driver           0 'x = 5.991465'             ''                                                  '' x --p 0.95 --df 2 --nonc 0 --tolerance driver
 check x_tiny_median      0 'x = 7.016667765e-61'      ''                                                  '' x --p 0.5 --df 0.01 --nonc 0
 check x_tiny_driver      0 'x = 7.016667765e-61'      ''                                                  '' x --p 0.5 --df 0.01 --nonc 0 --tolerance driver
-check x_tiny_p           0 'x = 3.233407780583e-120'  ''                                                  '' x --p 1e-300 --df 5 --nonc 0
+check x_tiny_p           0 'x = 3.23340778058e-120'   ''                                                  '' x --p 1e-300 --df 5 --nonc 0
 check x_huge_df_median   0 'x = 1e+20'                ''                                                  '' x --p 0.5 --df 1e20 --nonc 0
 check x_underflow        1 ''                         'x lies below the smallest positive double'         '' x --p 0.3 --df 1e-5 --nonc 0
 check x_p_zero           0 'x = 0'                    ''                                                  '' x --p 0 --df 3 --nonc 1
 check df_closed_form     0 'df = 2'                   ''                                                  '' df --p 0.75 --x $X75 --nonc 0
-check df_not_determined  1 ''                         'df is not determined: p does not change with df near 5' '' df --p 0 --x 0 --nonc 2
+check df_at_x_zero       1 ''                         'no solution: at x = 0 the tails do not depend on the degrees of freedom' '' df --p 0.5 --x 0 --nonc 2
+check df_at_p_zero       1 ''                         'no solution: the degrees of freedom would lie above 1e+300' '' df --p 0 --x 1 --nonc 2
 check tolerance_bad      2 ''                         '--tolerance must be full or driver'                '' x --p 0.5 --df 3 --nonc 0 --tolerance 1e-8
 # Strict numbers, the same for every option.
 check malformed_trailing 2 ''                         "malformed number for --x: '10abc'"                 '' p --x 10abc --df 3 --nonc 2
@@ -122,7 +143,11 @@ check malformed_hex      2 ''                         "malformed number for --df
 check malformed_nan      2 ''                         "malformed number for --nonc: 'nan'"                '' p --x 10 --df 3 --nonc nan
 check malformed_empty    2 ''                         "malformed number for --x: ''"                      '' p --x '' --df 3 --nonc 2
 check out_of_range       2 ''                         '--x 1e309 is out of range'                         '' p --x 1e309 --df 3 --nonc 2
-check underflow_is_zero  0 $'p = 0\nq = 1'            ''                                                  '' p --x 1e-400 --df 3 --nonc 2
+check underflow_refused  2 ''                         '--x 1e-400 is out of range (not zero, but below the smallest positive double' '' p --x 1e-400 --df 3 --nonc 2
+check underflow_p        2 ''                         '--p 1e-400 is out of range (not zero'              '' x --p 1e-400 --df 3 --nonc 2
+check half_smallest      2 ''                         'is out of range (not zero'                         '' x --p 2e-324 --df 3 --nonc 2
+check zero_exponent      0 'x = 0'                    ''                                                  '' x --p 0e-400 --df 3 --nonc 2
+check subnormal_p        0 'x = 5.20939707868e-207'   ''                                                  '' x --p 1e-310 --df 3 --nonc 0
 check digits_hex         2 ''                         "--digits must be a whole number from 1 to 17, not '0x10'" '' p --x 1 --df 3 --nonc 2 --digits 0x10
 check digits_space       2 ''                         "--digits must be a whole number from 1 to 17, not ' 5'" '' p --x 1 --df 3 --nonc 2 --digits ' 5'
 check digits_trailing    2 ''                         "--digits must be a whole number from 1 to 17, not '5 '" '' p --x 1 --df 3 --nonc 2 --digits '5 '
@@ -135,20 +160,41 @@ check sought_as_option   2 ''                         '--p'                     
 check missing_option     2 ''                         '--nonc is required'                                '' p --x 10 --df 3
 check no_subcommand      2 ''                         'A subcommand is required'                          ''
 # The batch mode: every row keeps its own fields, failures in the error column.
-check csv_batch          1 "$H"$'\n2.772588722239781,2,0.75,0.25,0,\n0,3,0,1,0,\n1,-1,,,-5,df must be positive\nabc,2,,,,malformed number \'abc\' in column x\n1,2,,,,"3 fields, expected 2: \'1,2,3\'"' \
+check csv_batch          1 "$H"$'\n2.772588722239781,2,0.75,0.25,0,\n0,3,0,1,0,\n1,-1,,,-5,df must not be negative\nabc,2,,,,malformed number \'abc\' in column x\n1,2,,,,"3 fields, expected 2: \'1,2,3\'",3' \
   'line 5: malformed number' 'x,df\n2.772588722239781,2\n0,3\n1,-1\nabc,2\n1,2,3\n' p --nonc 0 --csv --digits 6
-check csv_messages       1 "$H"$'\n1,-1,,,-5,df must be positive' 'line 2: df must be positive' 'x,df\n1,-1\n' p --nonc 0 --csv
-check csv_inverses       0 $'p,nonc,x,df,status,error\n0.75,0,2.772588722239781,2,0,\n0.25,0,0.5753641449035618,2,0,' '' 'p,nonc,x\n0.75,0,2.772588722239781\n\n0.25, 0 ,0.5753641449035618\n' df --csv
-check csv_trailing_comma 1 "$H"$'\n10,3,,,,"3 fields, expected 2: \'10,3,\'"' 'line 2: 3 fields, expected 2' 'x,df\n10,3,\n' p --nonc 2 --csv
+check csv_messages       1 "$H"$'\n1,-1,,,-5,df must not be negative' 'line 2: df must not be negative' 'x,df\n1,-1\n' p --nonc 0 --csv
+# Fields come back byte for byte, spaces included; an empty row is a row.
+check csv_inverses       1 $'p,nonc,x,df,status,error\n0.75,0,2.772588722239781,2,0,\n,,,,,"1 fields, expected 3: \'\'"\n0.25, 0 ,0.5753641449035618,2,0,' 'line 3: 1 fields, expected 3' 'p,nonc,x\n0.75,0,2.772588722239781\n\n0.25, 0 ,0.5753641449035618\n' df --csv
+check csv_blank_row      1 "$H"$'\n   ,,,,,"1 fields, expected 2: \'   \'"\n10,3,0.898565,0.101435,0,' 'line 2: 1 fields, expected 2' 'x,df\n   \n10,3\n' p --nonc 2 --csv --digits 6
+check csv_trailing_comma 1 "$H"$'\n10,3,,,,"3 fields, expected 2: \'10,3,\'",' 'line 2: 3 fields, expected 2' 'x,df\n10,3,\n' p --nonc 2 --csv
+check csv_extra_fields   1 "$H"$'\n10,3,,,,"4 fields, expected 2: \'10,3,id 7,""a,b""\'",id 7,"a,b"' 'line 2: 4 fields' 'x,df\n10,3,id 7,"a,b"\n' p --nonc 2 --csv
 check csv_few_fields     1 "$H"$'\n10,,,,,"1 fields, expected 2: \'10\'"' 'line 2: 1 fields, expected 2' 'x,df\n10\n' p --nonc 2 --csv
-check csv_out_of_range   1 "$H"$'\n1e999,3,,,,number \'1e999\' in column x is out of range' 'line 2: number' 'x,df\n1e999,3\n' p --nonc 2 --csv
+check csv_out_of_range   1 "$H"$'\n1e999,3,,,,number \'1e999\' in column x is out of range (beyond 1.7976931348623157e308)' 'line 2: number' 'x,df\n1e999,3\n' p --nonc 2 --csv
+check csv_underflow      1 $'p,x,nonc,df,status,error\n1e-400,1,2,,,"number \'1e-400\' in column p is out of range (not zero, but below the smallest positive double, 4.9406564584124654e-324, it would read as 0)"' 'line 2: number' 'p,x,nonc\n1e-400,1,2\n' df --csv
+# Quoted fields (RFC 4180): commas, quotes and line ends inside them; a
+# field is written back quoted only where CSV needs it. Line numbers count
+# the lines a record spans.
+check csv_quoted         0 "$H"$'\n10,3,0.898565,0.101435,0,' ''                                   'x,df\n"10","3"\n' p --nonc 2 --csv --digits 6
+check csv_quoted_comma   1 "$H"$'\n"1,0",3,,,,"malformed number \'1,0\' in column x"' 'line 2: malformed number' 'x,df\n"1,0",3\n' p --nonc 2 --csv
+check csv_quoted_quote   1 "$H"$'\n"a""b",3,,,,"malformed number \'a""b\' in column x"' 'line 2: malformed number' 'x,df\n"a""b",3\n' p --nonc 2 --csv
+check csv_quoted_lines   1 "$H"$'\n"a\nb",3,,,,malformed number \'a\\x0ab\' in column x\n1,-1,,,-5,df must not be negative' 'line 4: df must not be negative' 'x,df\n"a\nb",3\n1,-1\n' p --nonc 2 --csv
+check csv_stray_quote    1 "$H"$'\n"1""2",3,,,,"malformed CSV in field 1: a quote inside an unquoted field: \'1""2,3\'"' 'line 2: malformed CSV in field 1' 'x,df\n1"2,3\n' p --nonc 2 --csv
+check csv_after_quote    1 "$H"$'\n12,3,,,,"malformed CSV in field 1: text after the closing quote: \'""1""2,3\'"' 'line 2: malformed CSV' 'x,df\n"1"2,3\n' p --nonc 2 --csv
+check csv_not_utf8       1 "$H"$'\n\xff\xfe,3,,,,malformed number \'\\xff\\xfe\' in column x' 'line 2: malformed number' 'x,df\n\xff\xfe,3\n' p --nonc 2 --csv
+check csv_q_column       0 $'q,nonc,x,status,error\n1e-200,10,1118.62185693884,0,\n0,10,inf,0,' '' 'q,nonc\n1e-200,10\n0,10\n' x --df 3 --csv
+check csv_q_option       0 $'nonc,x,status,error\n10,1118.62185693884,0,' ''               'nonc\n10\n' x --df 3 --q 1e-200 --csv
+check csv_p_and_q        2 ''                         'p and q are both given (a column or an option): give one of them' 'p,q,nonc\n0.5,0.5,1\n' x --df 3 --csv
+check csv_q_and_p_option 2 ''                         'p and q are both given'                            'q,nonc\n0.5,1\n' x --df 3 --p 0.5 --csv
 check csv_bom            0 "$H"$'\n10,3,0.898565,0.101435,0,' ''                                   '\xef\xbb\xbfx,df\n10,3\n' p --nonc 2 --csv --digits 6
 check csv_crlf           0 "$H"$'\n10,3,0.898565,0.101435,0,' ''                                   'x,df\r\n10,3\r\n' p --nonc 2 --csv --digits 6
 check csv_option_clash   2 ''                         'df is both a column and --df: give it once'        'x,df\n10,3\n' p --nonc 2 --df 7 --csv
-check csv_nul_line       1 "$H"$'\n,,,,,line longer than 65536 bytes: \'\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...\'\n10,3,0.898565,0.101435,0,' \
-  'line 2: line longer than 65536 bytes' "$NUL_LINE" p --nonc 2 --csv --digits 6
-check csv_long_line      1 "$H"$'\n,,,,,line longer than 65536 bytes: \'7777777777777777777777777777777777777777...\'\n10,3,0.898565,0.101435,0,' \
-  'line 2: line longer than 65536 bytes' "$LONG_LINE" p --nonc 2 --csv --digits 6
+check csv_nul_line       1 "$H"$'\n,,,,,record longer than 65536 bytes: \'\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...\'\n10,3,0.898565,0.101435,0,' \
+  'line 2: record longer than 65536 bytes' "$NUL_LINE" p --nonc 2 --csv --digits 6
+check csv_long_line      1 "$H"$'\n,,,,,record longer than 65536 bytes: \'7777777777777777777777777777777777777777...\'\n10,3,0.898565,0.101435,0,' \
+  'line 2: record longer than 65536 bytes' "$LONG_LINE" p --nonc 2 --csv --digits 6
+# A quote left open ends its record at the first line end beyond 64 KiB.
+check csv_open_quote     1 "$H"$'\n,,,,,"record longer than 65536 bytes: \'""77777777777777777777777777777777777777\\x0a...\'"\n10,3,0.898565,0.101435,0,' \
+  'line 2: record longer than 65536 bytes' "$OPEN_QUOTE" p --nonc 2 --csv --digits 6
 check csv_unknown_column 2 ''                         "unknown column 'y'"                                'x,y\n1,2\n' p --nonc 0 --csv
 check csv_sought_column  2 ''                         "column 'p' is what dravic p computes"              'p,x\n1,2\n' p --df 1 --nonc 0 --csv
 check csv_twice          2 ''                         "column 'x' appears twice in the header"            'x,x\n1,2\n' p --df 1 --nonc 0 --csv
@@ -214,34 +260,37 @@ awk 'BEGIN { srand(9); print "p,nonc";
 cmp -s "$work/one.out" "$work/many.out" || fail "parallel inverses differ from --jobs 1"
 
 # Every printed digit of an inverse is right: against the reference solutions
-# (mpmath at 50 digits), each printed value lies within one unit of its last
-# significant digit.
+# (mpmath at 50 digits), each printed value is the reference rounded to the
+# digits printed; from p, and from q = 1 - p (exact for p >= 1/4) through a
+# q column.
 reference="$data_dir/inversions.csv"
 if [[ -r $reference ]]; then
   for which in 2 3 4; do
-    case_count=$((case_count + 1))
-    case $which in
-      2) sought=x header=p,df,nonc fields='$2","$4","$5' column=3 ;;
-      3) sought=df header=p,x,nonc fields='$2","$3","$5' column=4 ;;
-      4) sought=nonc header=p,x,df fields='$2","$3","$4' column=5 ;;
-    esac
-    grep -v '^#' "$reference" | awk -F, -v w=$which 'NR > 1 && $1 == w' >"$work/ref.csv"
-    { echo "$header"; awk -F, "{ print $fields }" "$work/ref.csv"; } |
-      "$dravic" "$sought" --csv >"$work/solved.csv" 2>"$work/err"
-    verdict=$(awk -F, -v column=$column '
-      NR == FNR { ref[++n] = $column; next }
-      FNR > 1 {
-        m++; v = $4; r = ref[m];
-        if (v == "") { bad++; next }
-        mantissa = v; sub(/[eE].*/, "", mantissa); gsub(/[-+.]/, "", mantissa); sub(/^0+/, "", mantissa);
-        digits = length(mantissa); a = r < 0 ? -r : r;
-        e = int(log(a) / log(10)); if (10 ^ e > a) e--; if (10 ^ (e + 1) <= a) e++;
-        diff = v - r; if (diff < 0) diff = -diff;
-        if (diff > 10 ^ (e - digits + 1)) { wrong++; if (wrong <= 3) printf "row %d: %s against %s; ", m, v, r }
-      }
-      END { if (m != n || bad + wrong > 0) printf "%d of %d rows unsolved, %d wrong", bad, n, wrong }' \
-      "$work/ref.csv" "$work/solved.csv")
-    [[ -z $verdict ]] || fail "reference inversions, $sought: $verdict"
+    for tail in p q; do
+      case_count=$((case_count + 1))
+      case $which in
+        2) sought=x others=df,nonc fields='$4","$5' column=3 ;;
+        3) sought=df others=x,nonc fields='$3","$5' column=4 ;;
+        4) sought=nonc others=x,df fields='$3","$4' column=5 ;;
+      esac
+      grep -v '^#' "$reference" |
+        awk -F, -v w=$which -v tail=$tail 'NR > 1 && $1 == w && (tail == "p" || $2 >= 0.25)' >"$work/ref.csv"
+      { echo "$tail,$others"; awk -F, -v tail=$tail \
+          "{ printf \"%.17g,\", tail == \"p\" ? \$2 : (0.5 - \$2) + 0.5; print $fields }" "$work/ref.csv"; } |
+        "$dravic" "$sought" --csv >"$work/solved.csv" 2>"$work/err"
+      verdict=$(awk -F, -v column=$column '
+        NR == FNR { ref[++n] = $column; next }
+        FNR > 1 {
+          m++; v = $4; r = ref[m];
+          if (v == "") { bad++; next }
+          mantissa = v; sub(/[eE].*/, "", mantissa); gsub(/[-+.]/, "", mantissa); sub(/^0+/, "", mantissa);
+          format = "%." (length(mantissa) - 1) "e";
+          if (sprintf(format, v) != sprintf(format, r)) { wrong++; if (wrong <= 3) printf "row %d: %s against %s; ", m, v, r }
+        }
+        END { if (m != n || n < 100 || bad + wrong > 0) printf "%d of %d rows unsolved, %d wrong", bad, n, wrong }' \
+        "$work/ref.csv" "$work/solved.csv")
+      [[ -z $verdict ]] || fail "reference inversions, $sought from $tail: $verdict"
+    done
   done
 else
   fail "no reference data at $reference"
