@@ -23,7 +23,7 @@ namespace dravic_cli {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 17;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 14;
 
 }  // namespace
 
