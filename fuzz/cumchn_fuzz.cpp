@@ -13,7 +13,7 @@
 //   - larger or infinite df, infinite nonc, or nonc of 2^32 and above: such
 //     a pair or NaN in both (the central shapes pass the incomplete gamma
 //     ratio's limit of 6.65e28);
-//   - for nonc up to 1e6 and df up to 1.3e29, p rises and q falls with x,
+//   - for every nonc below 2^32 and df up to 1.3e29, p rises and q falls with x,
 //     and p falls and q rises with df and with nonc, each to 1e-8 relative
 //     (the two evaluations' errors together stay well inside that).
 #include <cmath>
@@ -120,7 +120,7 @@ void check_monotone(int which, double v1, double v2, double x, double df, double
   args1[which] = v1;
   args2[which] = v2;
   for (const double* args : {args1, args2}) {
-    if (!in_served_range(args[0], args[1], args[2]) || args[2] > 1e6 || std::isinf(args[0]) ||
+    if (!in_served_range(args[0], args[1], args[2]) || std::isinf(args[0]) ||
         args[1] > kLargestShape)
       return;
   }
@@ -134,9 +134,9 @@ void check_monotone(int which, double v1, double v2, double x, double df, double
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   dravic_fuzz::FuzzInput in(data, size);
-  // At most kMaxPoints points per input: near nonc = 2^32 one evaluation sums
-  // up to 13 million terms (about 0.15 s under the sanitizers), so this keeps
-  // an input's time well inside the 10 s timeout.
+  // At most kMaxPoints points per input, which keeps an input's time well
+  // inside the 10 s timeout: the mixture sums a few thousand terms at most below
+  // nonc 1e3, and from there on the quadrature takes at most 15 nodes.
   int points = 0;
   do {
     const double x = in.real();

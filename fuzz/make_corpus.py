@@ -149,6 +149,9 @@ def cumchn():
         (1e50, 1e50, 1e4, 0, 1.0000001e50),
         (float.fromhex("0x1.000008cbca678p+657"), float.fromhex("0x1.000004p+657"), 1e4, 0,
          float.fromhex("0x1.00000875e4292p+657")),
+        # above the quadrature's switch, x far below the mean: 1 + tau = 1/s0 near 0
+        (float.fromhex("0x1.0000000000001p-447"), float.fromhex("0x1.203af9ee75616p-50"),
+         float.fromhex("0x1.f4ffp+9"), 0, float.fromhex("0x0.00000fbfbffedp-1022")),
     ]
     return {"case_%02d" % k: ds(x, df, nonc) + b(w) + d(v)
             for k, (x, df, nonc, w, v) in enumerate(cases)}

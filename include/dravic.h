@@ -149,14 +149,21 @@ DRAVIC_EXPORT void DRAVIC_CDECL cumchi_(const double* x, const double* df, doubl
  * decides): NaN in any input gives NaN for both; x <= 0 gives p = 0, q = 1
  * (whatever df and nonc); df < 0 (-0 is not negative) and nonc >= 2^32 give
  * NaN for both; nonc <= 0 is the central distribution (every nonc > 0 is
- * summed); x = +inf gives p = 1, q = 0 (NaN for both if df = +inf too);
- * df = +inf gives p = 0, q = 1; shapes beyond the ratio's range (df and x
- * near each other above about 1.3e29) give NaN for both. Relative
- * accuracy of each tail wherever it is at least 1e-300 (deep tails
- * included), for df up to 1e6: within 1e-13 for nonc up to 1e6 and 5e-12
- * up to 2^32, on the reference grids and on two random samples of the
- * whole domain. No tail of at least 2^-1022 (the smallest normal double)
- * comes out 0. */
+ * noncentral, however small); x = +inf gives p = 1, q = 0 (NaN for both if
+ * df = +inf too); df = +inf gives p = 0, q = 1; shapes beyond the ratio's
+ * range (df and x near each other above about 1.3e29) give NaN for both.
+ * Methods: below
+ * nonc 1e3 the Poisson mixture of central chi-square probabilities, summed
+ * outward from its largest term (a cost that grows like sqrt(nonc)); from
+ * 1e3 up to 2^32 a trapezoidal rule on the path of steepest descent of the
+ * distribution's inversion integral, at most 15 nodes whatever df, x and
+ * nonc (the mixture still serves there where df or x exceeds 1e100, and for
+ * lower tails below 1e-200 at x below 0.9, where the path is too wide).
+ * Relative accuracy of each tail wherever it is at least 1e-300 (deep
+ * tails included), for df up to 1e6: within 1e-13 for every nonc below
+ * 2^32, on the reference grids and on two random samples of the whole
+ * domain. No tail of at least 2^-1022 (the smallest normal double) comes
+ * out 0. */
 DRAVIC_EXPORT void DRAVIC_CDECL cumchn_(const double* x, const double* df, const double* nonc,
                                         double* p, double* q);
 

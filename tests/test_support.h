@@ -29,8 +29,10 @@ namespace dravic_test {
 // value is at least kCumchnSmallestServed), by noncentrality, for df up to
 // 1e6: the numbers that include/dravic.h and README.md state, each held on
 // the reference grids and on the two random samples of the whole domain
-// (largest errors measured there: 6.8e-14 up to nonc 1e6, deep tails below
-// 1e-100 included, and 2.0e-12 above). Values from the smallest normal
+// (largest errors measured there, as test_cumchn_large_nonc prints them:
+// 4.2e-14 below nonc 1e3, where the mixture serves, deep tails below 1e-100
+// included, and 4.3e-15 from 1e3 up to 2^32, where the quadrature serves).
+// Values from the smallest normal
 // double up to kCumchnSmallestServed must come out nonzero and within
 // kCumchnNearUnderflow.
 struct CumchnBand {
@@ -42,10 +44,13 @@ struct CumchnBand {
 // clang-format off
 inline constexpr std::array<CumchnBand, 2> kCumchnBands = {{
     {1e6,          1e6, 1e-13, "nonc <= 1e6"},
-    {4294967296.0, 1e6, 5e-12, "1e6 < nonc < 2^32"},
+    {4294967296.0, 1e6, 1e-13, "1e6 < nonc < 2^32"},
 }};
 // clang-format on
 inline constexpr double kCumchnSmallestServed = 1e-300;
+// From this noncentrality on cumchn_ takes the quadrature on the path of
+// steepest descent instead of the mixture sum (include/dravic.h).
+inline constexpr double kCumchnQuadratureFrom = 1e3;
 inline constexpr double kCumchnNearUnderflow = 1e-11;
 
 // The band of (nonc, df); the last band for any larger nonc.

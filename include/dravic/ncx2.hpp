@@ -18,9 +18,9 @@
 //   p, q    0 <= p <= 1 for the inverses (-2 when outside or NaN)
 //
 // Accuracy, against 40-digit references (tests/data), relative unless said:
-//   p and q          as cumchn_: within 1e-13 for nonc up to 1e6 and 5e-12
-//                    up to 2^32, for df up to 1e6, each tail where
-//                    it is at least 1e-300
+//   p and q          as cumchn_: within 1e-13 for every nonc below 2^32,
+//                    for df up to 1e6, each tail where it is at least
+//                    1e-300
 //   log p, log q     the tail's relative accuracy as an absolute one (d ln p
 //                    = dp / p) for tails from 2^-1022 up; below that, summed
 //                    on the log scale, within 1e-13 of the log's size (log q

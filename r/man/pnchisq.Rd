@@ -39,8 +39,11 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   directly computed tail (\code{log1p} of minus the other tail when the
   requested tail is the larger one). Each tail carries the library's
   accuracy wherever it is at least \code{1e-300} (df up to \code{1e6}):
-  \code{1e-13} relative for \code{ncp} up to \code{1e6} and \code{5e-12}
-  up to \eqn{2^{32}}, deep tails included. A tail below \code{1e-280}, at the
+  \code{1e-13} relative for every \code{ncp} below \eqn{2^{32}}, deep
+  tails included. From \code{ncp = 1e3} on the library computes the tails
+  by a quadrature on the path of steepest descent of the distribution's
+  inversion integral instead of the mixture, at a cost that does not grow
+  with \code{ncp}. A tail below \code{1e-280}, at the
   bottom of the double range or beyond it, has its logarithm from the
   mixture summed on the log scale (the Poisson weights' logs in deviation
   form, the central tails' logs from \code{pchisq(log.p = TRUE)}, and the

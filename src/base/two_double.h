@@ -47,6 +47,48 @@ inline TwoDouble two_product(double a, double b) noexcept {
   return {p, e};
 }
 
+// A normalised pair from a high part and a small correction: s + e exactly,
+// for |e| at most about a unit of s (Dekker's fast sum).
+inline TwoDouble quick_two_sum(double s, double e) noexcept {
+  const double high = s + e;
+  return {high, e - (high - s)};
+}
+
+// Sum, product and quotient of pairs, and the square root of one, each to
+// within a few units of 2^-104 of the result (the pair arithmetic of
+// Dekker; the low parts' products are dropped where they are below that).
+inline TwoDouble pair_sum(TwoDouble a, TwoDouble b) noexcept {
+  const TwoDouble s = two_sum(a.high, b.high);
+  const TwoDouble t = two_sum(a.low, b.low);
+  const TwoDouble u = quick_two_sum(s.high, s.low + t.high);
+  return quick_two_sum(u.high, u.low + t.low);
+}
+
+inline TwoDouble pair_product(TwoDouble a, TwoDouble b) noexcept {
+  const TwoDouble p = two_product(a.high, b.high);
+  return quick_two_sum(p.high, p.low + (a.high * b.low + a.low * b.high));
+}
+
+inline TwoDouble pair_scale(TwoDouble a, double b) noexcept {
+  const TwoDouble p = two_product(a.high, b);
+  return quick_two_sum(p.high, p.low + a.low * b);
+}
+
+inline TwoDouble pair_quotient(TwoDouble n, TwoDouble d) noexcept {
+  const double high = n.high / d.high;
+  const TwoDouble back = pair_scale(d, high);
+  const TwoDouble rest = pair_sum(n, {-back.high, -back.low});
+  return quick_two_sum(high, (rest.high + rest.low) / d.high);
+}
+
+// For a positive pair whose high part is below about 2^995.
+inline TwoDouble pair_sqrt(TwoDouble a) noexcept {
+  const double root = std::sqrt(a.high);
+  const TwoDouble square = two_product(root, root);
+  const double rest = ((a.high - square.high) - square.low) + a.low;
+  return quick_two_sum(root, rest / (2.0 * root));
+}
+
 // v = f 2^k for a positive finite v (subnormals included), with 1/sqrt 2 <
 // f <= sqrt 2, read from the bits: f is exact.
 struct BinaryReduction {

@@ -53,8 +53,9 @@ inline Refusal first_refusal(Refusal a, Refusal b, Refusal c) noexcept {
 }
 
 // The relative accuracy the cumulative states for each tail (include/dravic.h,
-// cumchn_), by noncentrality for df up to 1e6, deep tails included.
-inline double stated_tail_accuracy(double nonc) noexcept { return nonc <= 1e6 ? 1e-13 : 5e-12; }
+// cumchn_), for every noncentrality below 2^32 and df up to 1e6, deep tails
+// included.
+inline double stated_tail_accuracy(double /*nonc*/) noexcept { return 1e-13; }
 
 }  // namespace dravic
 

@@ -8,7 +8,17 @@
 // Pc the central chi-square distribution. One central pair is computed, at the
 // centre index m near the peak of the Poisson weights; every other central
 // probability comes from exact recurrences, summed outward from m in both
-// directions (mixture_sum.cpp).
+// directions (mixture_sum.cpp). Its cost grows like sqrt(nonc), the width of
+// the Poisson weights.
+//
+// Large noncentrality. From nonc 1e3 on (kDescentFromNonc) the pair comes
+// instead from a trapezoidal rule on the path of steepest descent of the
+// distribution's inversion integral (descent_quadrature.cpp), at a cost that
+// does not depend on nonc, df or x; the mixture still serves there the
+// points that rule leaves (df or x above 1e100, and lower tails below 1e-200
+// where the saddle parameter is below 30). Below 1e3 every result is the
+// mixture's. The two agree at the switch within their bounds (the accuracy
+// tests print the largest difference).
 //
 // Centre. m is the integer part of lambda, raised to 1 where it is 0 for the
 // lower tail (but for lambda below 1e-300, where the weight of index 1 would
@@ -49,14 +59,15 @@
 // deviations of the Poisson weights, which always spans them.
 //
 // Accuracy (relative, of p and of q wherever the value is at least 1e-300,
-// against a 40-digit evaluation of the mixture, tools/reference_cumchn.py):
-// the bounds of the test table are 1e-13 for nonc up to 1e6 and 5e-12 up to
-// 2^32, with df up to 1e6, deep tails included (tests/data/cumchn.csv and
-// the random samples of the whole domain); the largest errors measured are
-// printed by the accuracy tests. What remains comes from the central
-// ratio at the centre, the rounding of the exponents (a few units of 1e-16
-// of their size, which reaches about 900 in tails near 1e-300) and of df +
-// 2m, and the rounding of the recurrences' steps.
+// against a 40-digit evaluation of the mixture, tools/reference_cumchn.py and
+// tools/reference_large_nonc.py): the bound of the test table is 1e-13 for
+// every nonc below 2^32, with df up to 1e6, deep tails included
+// (tests/data/cumchn.csv, large_nonc.csv and the random samples of the whole
+// domain); the largest errors measured are printed by the accuracy tests.
+// What remains in the mixture comes from the central ratio at the centre,
+// the rounding of the exponents (a few units of 1e-16 of their size, which
+// reaches about 900 in tails near 1e-300) and of df + 2m, and the rounding
+// of the recurrences' steps.
 //
 // Special cases, in this order:
 //   x, df or nonc NaN               NaN for both
@@ -97,6 +108,7 @@
 #include "base/two_double.h"
 #include "gamma/cumulative.h"
 #include "noncentral/centre_exponents.h"
+#include "noncentral/descent_quadrature.h"
 #include "noncentral/mixture_sum.h"
 #include "noncentral/tail_rule.h"
 #include "special/gamma_family.h"
@@ -197,6 +209,9 @@ Probabilities cumulative(double x, double df, double nonc, std::int64_t& terms,
   if (std::isinf(x)) return std::isinf(df) ? kUndefined : Probabilities{1.0, 0.0};
   if (std::isinf(df)) return {0.0, 1.0};
   if (x < kExactHalvingFrom) return index0_component(x, df, lambda);
+  if (nonc >= kDescentFromNonc) {
+    if (const std::optional<Probabilities> r = descent_quadrature(x, df, nonc)) return *r;
+  }
 
   // The summed tail (tail_rule.cpp); the centre is at index 0 only for the
   // upper tail with lambda < 1 (see the header).

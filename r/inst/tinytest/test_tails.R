@@ -5,11 +5,11 @@
 source("helpers.R")
 
 # The library's accuracy for p and q, wherever the tail is at least 1e-300
-# (df up to 1e6): 1e-13 up to noncentrality 1e6, 5e-12 above. The
+# (df up to 1e6): 1e-13 for every noncentrality below 2^32. The
 # solutions are refined to full precision: within 1e-13 relative where the
 # problem is well conditioned, as these rows are (their tails move at least
 # about as fast as the solved parameter).
-tail_bound <- function(ncp, kind = "upper") ifelse(ncp <= 1e6, 1e-13, 5e-12)
+tail_bound <- function(ncp, kind = "upper") 1e-13
 solved_within <- function(got, want) {
   all(abs(got - want) <= 1e-13 * abs(want))
 }

@@ -1,0 +1,1 @@
+../../src/noncentral/descent_quadrature.cpp
