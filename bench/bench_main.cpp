@@ -149,6 +149,29 @@ void add_noncentral_bands(const std::vector<std::vector<NoncentralPoint>>& bands
   }
 }
 
+// Large noncentrality (workloads.h): per nonc, the mean (p asked for) and
+// 10 standard deviations out (q), the smaller tail of each; dravic against
+// Boost's double policy in the same interleaved run.
+void add_large_noncentrality(const std::vector<std::vector<NoncentralPoint>>& bands) {
+  using P = NoncentralPoint;
+  for (const std::vector<NoncentralPoint>& band : bands) {
+    char name[40];
+    std::snprintf(name, sizeof name, "cdf_large_nonc_%g", band.front().nonc);
+    const std::string w = name;
+    add(w + "/dravic:cumchn", band, [](const P& g) {
+      return g.p == 0.0 ? bench::dravic_cumchn_p(g.x, g.df, g.nonc)  // exact: a flag
+                        : bench::dravic_cumchn_q(g.x, g.df, g.nonc);
+    });
+#if DRAVIC_BENCH_HAVE_BOOST
+    add(w + "/boost:double", band, [](const P& g) {
+      return g.p == 0.0  // exact: a flag
+                 ? bench::boost_nc_cdf<bench::BoostDouble>(g.x, g.df, g.nonc)
+                 : bench::boost_nc_ccdf<bench::BoostDouble>(g.x, g.df, g.nonc);
+    });
+#endif
+  }
+}
+
 void add_noncentral(const std::vector<NoncentralPoint>& grid) {
   using P = NoncentralPoint;
   add("cdf/dravic:cumchn", grid,
@@ -256,6 +279,7 @@ int main(int argc, char** argv) {
   const std::vector<GammaPoint> gamma = bench::gratio_grid();
   const std::vector<bench::GammaRegion> regions = bench::gratio_regions();
   const std::vector<double> erf_points = bench::erf_grid();
+  const std::vector<std::vector<NoncentralPoint>> large_nonc = bench::large_noncentrality_bands();
 
   // The grid split by noncentrality; built in full before anything refers to it.
   std::vector<std::vector<NoncentralPoint>> bands;
@@ -272,6 +296,7 @@ int main(int argc, char** argv) {
   add_noncentral(noncentral);
   add_interface(noncentral);
   add_noncentral_bands(bands);
+  add_large_noncentrality(large_nonc);
   add_gamma("gratio", gamma);
   for (const bench::GammaRegion& region : regions)
     add_gamma("gratio_" + region.name, region.points);

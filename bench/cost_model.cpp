@@ -231,20 +231,22 @@ std::vector<Row> sweep_rows() {
     row.terms = static_cast<double>(terms_of(x, df, nonc));
     row.ns_per_evaluation = 1e9 * seconds_per_point(1, [&] { g_sink = cumchn_p(x, df, nonc); });
     row.fixed_ns = 1e9 * seconds_per_point(1, [&] { g_sink = centre_work(x, df, nonc); });
-    row.step_ns = (row.ns_per_evaluation - row.fixed_ns) / row.terms;
+    // No terms where the quadrature serves: no cost per term either.
+    row.step_ns = row.terms > 0.0 ? (row.ns_per_evaluation - row.fixed_ns) / row.terms : 0.0;
     rows.push_back(row);
   }
   return rows;
 }
 
 // The least-squares slope of log(y) against log(nonc) over the sweep rows
-// with nonc >= 1e4, where the sum dominates the cost.
+// with nonc >= 1e4 (for the terms, those with terms: none where the
+// quadrature serves, and then NaN).
 double sweep_slope(const std::vector<Row>& rows, bool of_time) {
   double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
   int n = 0;
   for (const Row& r : rows) {
     const double nonc = std::stod(r.workload);
-    if (nonc < 1e4) continue;
+    if (nonc < 1e4 || !(of_time || r.terms > 0.0)) continue;
     const double lx = std::log(nonc);
     const double ly = std::log(of_time ? r.ns_per_evaluation : r.terms);
     sx += lx;

@@ -25,7 +25,10 @@ constexpr std::array<double, 11> kShapes = {0.3, 0.6, 1.0, 1.7, 3.2, 7.5, 15.0, 
                                             250.0, 1000.0};
 constexpr std::array<double, 9> kArgumentRatios = {0.5, 0.7, 0.85, 0.95, 1.0, 1.05, 1.2, 1.5,
                                                    2.0};
+constexpr std::array<double, 4> kLargeNonc = {1e4, 1e6, 1e8, 4e9};
 // clang-format on
+constexpr double kLargeNoncDf = 5.0;
+constexpr double kTailDeviations = 10.0;
 
 double quantile(double p, double df, double nonc) {
 #if DRAVIC_BENCH_HAVE_BOOST
@@ -45,6 +48,17 @@ std::vector<NoncentralPoint> noncentral_grid() {
     for (double nonc : kNonc)
       for (double p : kProbabilities) grid.push_back({df, nonc, p, quantile(p, df, nonc)});
   return grid;
+}
+
+std::vector<std::vector<NoncentralPoint>> large_noncentrality_bands() {
+  std::vector<std::vector<NoncentralPoint>> bands;
+  for (double nonc : kLargeNonc) {
+    const double mean = kLargeNoncDf + nonc;
+    const double sd = std::sqrt(2.0 * (kLargeNoncDf + 2.0 * nonc));
+    bands.push_back(
+        {{kLargeNoncDf, nonc, 0.0, mean}, {kLargeNoncDf, nonc, 1.0, mean + kTailDeviations * sd}});
+  }
+  return bands;
 }
 
 std::vector<GammaPoint> gratio_grid() {

@@ -34,6 +34,13 @@ struct GammaRegion {
 // qnchisq, else from dravic's own inversion.
 std::vector<NoncentralPoint> noncentral_grid();
 
+// The large-noncentrality rows: for nonc in {1e4, 1e6, 1e8, 4e9} and df 5,
+// x at the mean df + nonc and 10 standard deviations above it (sd = sqrt(2
+// (df + 2 nonc))), where the upper tail is near 1e-24. The p field holds 0
+// for the point at the mean, 1 for the one in the tail (which tail each
+// implementation is asked for: p at the mean, q in the tail).
+std::vector<std::vector<NoncentralPoint>> large_noncentrality_bands();
+
 // Shapes from 0.3 to 1000 against x/a from 0.5 to 2.
 std::vector<GammaPoint> gratio_grid();
 

@@ -19,6 +19,7 @@ Usage: render_performance.py BENCH.json ACCURACY.md BUILD_DIR FIGURE OUTPUT.md
 """
 import csv
 import json
+import math
 import os
 import re
 import subprocess
@@ -56,6 +57,9 @@ GOALS = (
     ("erf", "dravic:erf", "boost:default", 0.2, False),
     ("erfc", "dravic:erfc1", "boost:default", 0.2, False),
     ("erfc_scaled", "dravic:erfc1", "boost:default", 0.2, False),
+    ("cdf_large_nonc_10000", "dravic:cumchn", "boost:double", 0.25, False),
+    ("cdf_large_nonc_1e+06", "dravic:cumchn", "boost:double", 0.05, False),
+    ("cdf_large_nonc_1e+08", "dravic:cumchn", "boost:double", 0.005, False),
 )
 
 def title(workload):
@@ -63,6 +67,9 @@ def title(workload):
         return WORKLOAD_TITLES[workload]
     if workload.startswith("cdf_nonc_"):
         return "noncentral cdf, p, nonc = " + workload[len("cdf_nonc_"):] + " only"
+    if workload.startswith("cdf_large_nonc_"):
+        return ("noncentral cdf, smaller tail, df 5, x at the mean and mean + 10 sd, nonc = "
+                + workload[len("cdf_large_nonc_"):])
     if workload.startswith("gratio_"):
         return "gratio, region " + workload[len("gratio_"):].replace("_", " ")
     return workload
@@ -200,9 +207,12 @@ def cost_table(costs):
     lines = ["| workload | ns per evaluation | fixed cost, ns | terms per evaluation "
              "| ns per term |", "|---|---:|---:|---:|---:|"]
     for r in costs.get("cdf", []):
+        terms = float(r["terms"])
+        # No terms: the quadrature served every point of the workload.
+        counted = (f"{fmt_ns(float(r['fixed_ns']))} | {terms:.1f} | {float(r['step_ns']):.2f}"
+                   if terms > 0 else "— | — (quadrature) | —")
         lines.append(f"| {title(r['workload'])} | {fmt_ns(float(r['ns_per_evaluation']))} "
-                     f"| {fmt_ns(float(r['fixed_ns']))} | {float(r['terms']):.1f} "
-                     f"| {float(r['step_ns']):.2f} |")
+                     f"| {counted} |")
     return "\n".join(lines)
 
 
@@ -223,9 +233,36 @@ def search_table(meds, costs):
 def sweep_table(costs):
     lines = ["| nonc | microseconds per evaluation | terms | ns per term |", "|---:|---:|---:|---:|"]
     for r in costs.get("sweep", []):
+        terms = float(r["terms"])
+        # No terms: the quadrature served the evaluation.
+        counted = (f"{terms:.0f} | {float(r['step_ns']):.2f}" if terms > 0
+                   else "— (quadrature) | —")
         lines.append(f"| {float(r['workload']):.10g} | {float(r['ns_per_evaluation']) / 1000:.3g} "
-                     f"| {float(r['terms']):.0f} | {float(r['step_ns']):.2f} |")
+                     f"| {counted} |")
     return "\n".join(lines)
+
+
+def large_nonc_slopes(meds):
+    """Least-squares slope of log(time) against log(nonc) over the benchmark's
+    cdf_large_nonc rows, per implementation, as Markdown text."""
+    prefix = "cdf_large_nonc_"
+    by_impl = {}
+    for (workload, impl), (ns, _) in meds.items():
+        if workload.startswith(prefix):
+            by_impl.setdefault(impl, []).append((math.log(float(workload[len(prefix):])),
+                                                 math.log(ns)))
+    parts = []
+    for impl, pts in sorted(by_impl.items()):
+        n = len(pts)
+        if n < 2:
+            continue
+        sx = sum(x for x, _ in pts)
+        sy = sum(y for _, y in pts)
+        sxx = sum(x * x for x, _ in pts)
+        sxy = sum(x * y for x, y in pts)
+        slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
+        parts.append(f"{impl} {slope:.3f}")
+    return ", ".join(parts) if parts else "not measured"
 
 
 def read_scan(path):
@@ -383,10 +420,11 @@ tail the row names (for the gratio workloads, P alone). The grids:
 
 ### Where the time of an evaluation goes
 
-One evaluation of the cumulative does a fixed amount of work at the centre
-of the mixture (one central pair from the incomplete gamma ratio, two ln
-Gamma, two log and two exp) and then sums terms outward until the rest is
-negligible. From `bench/dravic_costs`: the time of one `cumchn_`, the time of
+Below nonc = 1e3 one evaluation of the cumulative does a fixed amount of
+work at the centre of the mixture (one central pair from the incomplete gamma
+ratio, two ln Gamma, two log and two exp) and then sums terms outward until
+the rest is negligible; from 1e3 on the quadrature on the path of steepest
+descent serves, with no terms (at most 15 nodes). From `bench/dravic_costs`: the time of one `cumchn_`, the time of
 that fixed work (done through the exported routines that do it), the terms
 summed, and the rest of the time divided by the terms (each time the
 smallest of 15 repetitions of one pass over the points, measured apart from
@@ -412,11 +450,16 @@ grid.
 
 ### Time per call against the noncentrality
 
-One evaluation at the mean with df = 3. The terms, and with them the time,
-grow with the square root of the noncentrality (the spread of the Poisson
-weights): for nonc from 1e4 up, the fitted slope of log(time) against
-log(nonc) is {slopes.get('time', float('nan')):.3f} and that of log(terms) {slopes.get('terms', float('nan')):.3f}
-(1/2 is the square root). Below about nonc = 100 the fixed cost dominates.
+One evaluation at the mean with df = 3. Below nonc = 1e3 the mixture serves:
+its terms, and with them the time, grow with the square root of the
+noncentrality (the spread of the Poisson weights; below about nonc = 100 the
+fixed cost dominates). From nonc = 1e3 on the quadrature on the path of
+steepest descent serves, with no terms and a cost that does not depend on the
+noncentrality: for nonc from 1e4 up, the fitted slope of log(time) against
+log(nonc) is {slopes.get('time', float('nan')):.3f} (1/2 would be the square root). The
+benchmark's large-noncentrality rows (df 5, x at the mean and 10 standard
+deviations above it, nonc from 1e4 to 4e9, one interleaved run) give these
+slopes of log(time) against log(nonc): {large_nonc_slopes(meds)}.
 
 ![time and terms of one evaluation against the noncentrality]({cost_figure})
 
