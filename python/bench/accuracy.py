@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The largest errors of the Python package against the project's references
 (tests/data/*.csv), by function, as a Markdown table: relative errors of the
-tails and the density where the reference is at least 1e-300 (for nc up to
-1e6, and above), errors of the logarithms relative to their size (absolute
+tails and the density where the reference is at least 1e-300 (below nc 1e3,
+where the mixture serves, and from 1e3 on, where the quadrature does), errors of the logarithms relative to their size (absolute
 below 1), and relative errors of the inverses from the reference inversions
 and the random sample (x, df and nc, each from p and from q).
 
@@ -45,7 +45,7 @@ def conditioning_tolerance(sought, x, df, nc):
         a, b, c = (v * (f if s else 1.0) for v, s in zip((x, df, nc), scale))
         return np.where(upper, dravic.ncx2_logsf(a, b, c), dravic.ncx2_logcdf(a, b, c))
 
-    accuracy = np.where((nc <= 1e6) & (df <= 1e6), 1e-13, 5e-12) + 2.22e-16 * np.abs(at(1.0))
+    accuracy = 1e-13 + 2.22e-16 * np.abs(at(1.0))
     slope = np.abs(at(1 + h) - at(1 - h)) / (2 * h)
     return np.maximum(1e-13, 4.0 * accuracy / slope)
 
@@ -53,15 +53,15 @@ def conditioning_tolerance(sought, x, df, nc):
 def main():
     rows = []
     tables = [read(n) for n in ("cumchn.csv", "random_sample.csv", "random_sample_2.csv",
-                                "interface_sample.csv")]
+                                "interface_sample.csv", "large_nonc.csv")]
     t = {k: np.concatenate([tb[k] for tb in tables]) for k in ("x", "df", "nonc", "p", "q")}
     for name, col in (("ncx2_cdf", "p"), ("ncx2_sf", "q")):
         got = getattr(dravic, name)(t["x"], t["df"], t["nonc"])
         served = t[col] >= 1e-300
-        for label, band in (("nc <= 1e6", t["nonc"] <= 1e6), ("1e6 < nc < 2^32", t["nonc"] > 1e6)):
+        for label, band in (("nc < 1e3 (mixture)", t["nonc"] < 1e3),
+                            ("1e3 <= nc < 2^32 (quadrature)", t["nonc"] >= 1e3)):
             k = served & band & (t["df"] <= 1e6)
-            rows.append((f"`{name}`, {label}", k.sum(), rel(got[k], t[col][k]).max(),
-                         "1e-13" if "<=" in label else "5e-12"))
+            rows.append((f"`{name}`, {label}", k.sum(), rel(got[k], t[col][k]).max(), "1e-13"))
     lt = read("interface_log_tails.csv")
     for name, col in (("ncx2_logcdf", "log_p"), ("ncx2_logsf", "log_q")):
         got = getattr(dravic, name)(lt["x"], lt["df"], lt["nonc"])

@@ -6,9 +6,9 @@ work on Dask arrays through NumPy's ufunc protocol. Each element is the result
 of one call of the library; NumPy releases the interpreter lock around the
 loops of calls larger than a few hundred elements.
 
-Tails are accurate to 1e-13 relative down to 1e-300 (5e-12 for noncentralities
-above 1e6), their logarithms far below that, and the inverses (``ncx2_ppf``,
-``ncx2_isf`` and the df and nc solvers) to full precision. Arguments outside a
+Tails are accurate to 1e-13 relative down to 1e-300 for every noncentrality
+below 2**32 (df up to 1e6), their logarithms far below that, and the inverses
+(``ncx2_ppf``, ``ncx2_isf`` and the df and nc solvers) to full precision. Arguments outside a
 function's domain give NaN and raise NumPy's invalid flag (see ``np.errstate``);
 no loop raises an exception.
 

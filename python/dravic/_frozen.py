@@ -17,7 +17,7 @@ class ncx2:
     Outside it the methods give NaN with NumPy's invalid flag, as the ufuncs do.
 
     Accuracy: that of the ufuncs each method calls (``ncx2_cdf`` and the
-    others): tails within 1e-13 relative down to 1e-300 for nc up to 1e6,
+    others): tails within 1e-13 relative down to 1e-300 for every nc below 2**32,
     quantiles to full precision.
 
     >>> import dravic

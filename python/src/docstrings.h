@@ -6,9 +6,9 @@
 
 namespace dravic_doc {
 
-#define DRAVIC_TAIL_ACCURACY                                                   \
-  "Accuracy: relative error within 1e-13 for nc up to 1e6 and 5e-12 up to\n"   \
-  "2**32, for df up to 1e6, wherever the tail is at least 1e-300; each tail\n" \
+#define DRAVIC_TAIL_ACCURACY                                                 \
+  "Accuracy: relative error within 1e-13 for every nc below 2**32, for df\n" \
+  "up to 1e6, wherever the tail is at least 1e-300; each tail\n"             \
   "is computed directly where it is the smaller one.\n"
 
 #define DRAVIC_DOMAIN                                                            \

@@ -19,9 +19,9 @@ SPECIAL = [(1, dravic.erf, 1.5e-15), (2, dravic.erfc, 7.5e-14), (3, dravic.erfcx
 
 
 def tail_tolerance(nc, df):
-    """The tails' stated relative accuracy: 1e-13 for nc up to 1e6 and df up
-    to 1e6, 5e-12 above (nc < 2**32)."""
-    return np.where((nc <= 1e6) & (df <= 1e6), 1e-13, 5e-12)
+    """The tails' stated relative accuracy: 1e-13 for every nc below 2**32
+    (df up to 1e6; the references hold no larger df)."""
+    return np.full(np.broadcast(nc, df).shape, 1e-13)
 
 
 def relative_error(got, want):
@@ -29,7 +29,7 @@ def relative_error(got, want):
 
 
 @pytest.mark.parametrize("table", ["cumchn.csv", "random_sample.csv", "random_sample_2.csv",
-                                   "interface_sample.csv"])
+                                   "interface_sample.csv", "large_nonc.csv"])
 def test_tails(reference, table):
     t = reference(table)
     x, df, nc = t["x"], t["df"], t["nonc"]

@@ -11,7 +11,7 @@ args <- commandArgs(trailingOnly = TRUE)
 if (length(args) > 0) library(dravic, lib.loc = args[1]) else library(dravic)
 
 ref <- read.csv(file.path("tests", "data", "inversions.csv"), comment.char = "#")
-stated <- function(ncp) ifelse(ncp <= 1e6, 1e-13, 5e-12)
+stated <- function(ncp) 1e-13
 
 # ln of the smaller tail at the solution, as a function of the sought
 # parameter scaled by `factor`.

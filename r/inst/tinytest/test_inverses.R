@@ -8,11 +8,11 @@ source("helpers.R")
 
 ref <- read.csv("inverses.csv", comment.char = "#", stringsAsFactors = FALSE)
 
-# The cumulative's relative accuracy by noncentrality (the library's
-# stated bounds), and the bound of a solution: 1e-13 relative, or 4 units
+# The cumulative's relative accuracy (the library's stated bound, 1e-13 for
+# every ncp below 2^32), and the bound of a solution: 1e-13 relative, or 4 units
 # of the conditioning limit (the cumulative's accuracy times the condition
 # number |p / (v dp/dv)|) where the problem is ill-conditioned.
-cumulative_accuracy <- function(ncp) ifelse(ncp <= 1e4, 1e-13, 1e-12)
+cumulative_accuracy <- function(ncp) 1e-13
 solve_row <- function(r) {
   lower <- r$tail == "lower"
   log.p <- r$log_p == 1
