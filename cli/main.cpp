@@ -37,11 +37,13 @@ reported as an error, never printed as a result. A number that overflows a
 double, or that is not zero but would read as 0, is refused. The searches
 look for x in 0 to 1.8e308, df in 1e-300 to 1e300 and nonc in 0 to 2^32.
 
-Precision: p and q carry --digits significant digits. x, df and nonc are
-solved from p or from q (an upper quantile from q itself, however small) to
-the accuracy that the cumulative allows, with a bound on their error from
-the problem's conditioning; they print only the digits that every value
-within that bound shares, at most --digits. --tolerance driver keeps the
+Precision: p and q are accurate to 1e-13 relative wherever the tail is at
+least 1e-300 (every nonc below 2^32, df up to 1e6), and carry --digits
+significant digits. x, df and nonc are solved from p or from q (an upper
+quantile from q itself, however small) to the accuracy that the cumulative
+allows, with a bound on their error from the problem's conditioning; they
+print only the digits that every value within that bound shares, at most
+--digits. --tolerance driver keeps the
 answer of the library's driver cdfchn_ (relative tolerance 1e-8, from
 p = 1 - q, x up to 1e300 and nonc up to 10000), again with only the digits
 that its distance from the full-precision answer leaves right.
