@@ -163,10 +163,13 @@ def test_threads_calling_at_once_get_the_sequential_bits():
     p = np.linspace(1e-9, 1.0 - 1e-9, 20_000)
     jobs = [(dravic.ncx2_ppf, (p, 3.0, 10.0)), (dravic.ncx2_isf, (p, 0.5, 2.0)),
             (dravic.ncx2_logsf, (p * 500.0, 4.0, 50.0)), (dravic.ncx2_nc_from_q, (p, 20.0, 3.0))]
-    with np.errstate(invalid="ignore"):
-        sequential = [f(*args) for f, args in jobs]
-        with ThreadPoolExecutor(max_workers=4) as pool:
-            concurrent = list(pool.map(lambda job: job[0](*job[1]), jobs * 2))
+    def run(job):  # NumPy's error state is per thread: each sets its own
+        with np.errstate(invalid="ignore"):
+            return job[0](*job[1])
+
+    sequential = [run(job) for job in jobs]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        concurrent = list(pool.map(run, jobs * 2))
     for got, want in zip(concurrent, sequential * 2):
         assert _bits_equal(got, want)
 
