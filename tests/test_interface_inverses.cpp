@@ -265,6 +265,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
 
 // The quoted upper quantile at q = 1e-200 (df = 3, nonc = 10: 1118.62185693884).
+// Huge df: the tail is so steep in ln x that a start off by a factor e
+// (the index-0 form, which leaves out e^(-x/2)) cost up to 160 evaluations
+// and ended off the solution. There the cube root (Wilson and Hilferty) is
+// exact to O(1/df): x = df (1 - h + z sqrt(h))^3, h = 2 / (9 df), z the
+// normal quantile (-6.3613409024040562 at 1e-10, mpmath at 30 digits).
+TEST(InterfaceInverses, HugeDegreesOfFreedom) {
+  constexpr double kZ = -6.3613409024040562;
+  for (double df : {1e18, 1e20, 1e24, 2e29}) {
+    for (double z : {0.0, kZ}) {
+      const double prob = z == 0.0 ? 0.5 : 1e-10;
+      const double h = 2.0 / (9.0 * df);
+      const double base = (1.0 - h) + z * std::sqrt(h);
+      const double want = df * base * base * base;
+      const dravic::Inverse r = dravic::quantile({df, 0.0}, prob);
+      ASSERT_EQ(r.outcome, Outcome::solved) << df << " " << prob;
+      EXPECT_LE(std::fabs(r.value - want), r.error_bound + 1e-15 * want)
+          << "df=" << df << " p=" << prob << " got " << r.value << " bound " << r.error_bound;
+      EXPECT_LE(r.error_bound, 2e-14 * want) << df << " " << prob;
+      EXPECT_LE(r.evaluations, 6) << df << " " << prob;
+    }
+  }
+}
+
 TEST(InterfaceInverses, UpperQuantileFromTinyQ) {
   const dravic::Inverse r = dravic::quantile({3.0, 10.0}, 1e-200, Tail::upper);
   ASSERT_EQ(r.outcome, Outcome::solved);

@@ -33,10 +33,8 @@
 //                    relative slope of the tail); `error_bound` is the
 //                    estimate of that limit plus the last step and half a unit
 //                    (a unit of ln t where the search runs in ln t: a
-//                    relative 2.2e-16 |ln t|). Not held: x quantiles at df
-//                    from about 1e24 on, where the tail is too steep in ln x
-//                    for the iteration, can miss by more than that bound, and
-//                    from about 1e17 on they take many more evaluations
+//                    relative 2.2e-16 |ln t|, which at df above about 1e17
+//                    is coarser than the conditioning limit)
 //
 // Cost of an inverse: x and nonc typically 3 to 4 evaluations of the
 // cumulative, each with a density beside it (Newton's iteration from the

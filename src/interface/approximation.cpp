@@ -14,11 +14,12 @@
 // and the quantile for a normal quantile z is c nu (1 - 2/(9 nu) + z
 // sqrt(2/(9 nu)))^3. Its relative error is typically a few 1e-3, larger in
 // the far tails and for small nu. Near 0 the lower tail is its index-0
-// component, P(X <= x) ~ e^(-nonc/2) (x/2)^(df/2) / Gamma(df/2 + 1), which
-// bounds the quantile from above (every other part of the tail is positive):
-// the start is the smaller of the two. Where the cube root fails for an
-// upper target q of 1e-3 and more (a small df puts such quantiles near 0),
-// the index-0 form at p = 1 - q is the start.
+// component, P(X <= x) ~ e^(-nonc/2) (x/2)^(df/2) / Gamma(df/2 + 1) (the
+// leading term, its factor e^(-x/2) taken as 1): where the quantile this
+// gives lies below 2e-3 and below the cube root's, it is the start, and so
+// it is where the cube root fails (a base below 0.1). Where the cube root
+// fails for an upper target q of 1e-3 and more (a small df puts such
+// quantiles near 0), the index-0 form at p = 1 - q is the start.
 //
 // The inverses in df and nonc solve the same approximation for the parameter
 // by bisection (48 halvings, in ln df over [1e-300, 1e300], in sqrt(nonc)
@@ -52,6 +53,10 @@ constexpr int kHalvings = 48;
 constexpr double kLowestDf = 1e-300;
 constexpr double kHighestDf = 1e300;
 constexpr double kCubeBaseFloor = 0.1;
+// The index-0 form leaves out the factor e^(-x/2) of its central ratio's
+// leading term: it describes the tail only where that factor is near 1 (at
+// df = 1e24 it would put the median at df / e).
+constexpr double kIndex0Below = 2e-3;
 // ln 1e-3: an upper target from which the lower tail is still well formed.
 constexpr double kUpperBoundFrom = -6.907755278982137;
 
@@ -114,7 +119,7 @@ double approximate_quantile(double df, double nonc, double log_tail, bool upper)
   const double log_p = upper ? std::log1p(-std::exp(log_tail)) : log_tail;
   if (!upper || (log_tail > kUpperBoundFrom && !(x > 0.0))) {
     const double bound = std::exp(log_index0_quantile(df, nonc, log_p));
-    if (!(x > 0.0) || bound < x) x = bound;
+    if (!(x > 0.0) || (bound < x && bound <= kIndex0Below)) x = bound;
   }
   constexpr double kSmallest = 0x1p-1074;
   constexpr double kLargest = 1e300;
