@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "csv.h"
 
 namespace {
@@ -247,8 +249,10 @@ std::string random_cell(std::mt19937& rng) {
 }
 
 TEST(CliCsv, ToolWritesEveryRowBackWithItsFields) {
-  const std::string dir = ::testing::TempDir();
-  const std::string in_path = dir + "dravic_csv_in.csv";
+  // Files of this process's own: the test tiers run side by side, each
+  // with this test, and share the temporary directory.
+  const std::string dir = ::testing::TempDir() + "dravic_csv_" + std::to_string(getpid()) + "_";
+  const std::string in_path = dir + "in.csv";
   std::mt19937 rng(777);
   for (int trial = 0; trial < 12; ++trial) {
     std::string text = rng() % 2 == 0 ? "\xef\xbb\xbf" : "";
@@ -280,7 +284,7 @@ TEST(CliCsv, ToolWritesEveryRowBackWithItsFields) {
     // From the file with 1 and 2 jobs, and from a pipe with 3.
     std::string outputs[3];
     for (int j = 0; j < 3; ++j) {
-      const std::string out_path = dir + "dravic_csv_out" + std::to_string(j) + ".csv";
+      const std::string out_path = dir + "out" + std::to_string(j) + ".csv";
       const std::string tool = std::string("'") + DRAVIC_CLI_PROGRAM +
                                "' p --nonc 2 --csv --digits 6 --jobs " + std::to_string(j + 1);
       const std::string command =
@@ -312,6 +316,8 @@ TEST(CliCsv, ToolWritesEveryRowBackWithItsFields) {
       EXPECT_NE(out[2].empty(), out[5].empty()) << "trial " << trial << " row " << r;
     }
   }
+  std::remove(in_path.c_str());
+  for (int j = 0; j < 3; ++j) std::remove((dir + "out" + std::to_string(j) + ".csv").c_str());
 }
 
 }  // namespace
