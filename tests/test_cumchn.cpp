@@ -24,11 +24,7 @@ using dravic_test::cumchi;
 using dravic_test::cumchn;
 using dravic_test::Pair;
 
-std::string describe(double x, double df, double nonc) {
-  char text[96];
-  std::snprintf(text, sizeof text, "x %.17g df %.17g nonc %.17g", x, df, nonc);
-  return text;
-}
+using dravic_test::describe;
 
 // The bands of relative accuracy (test_support.h).
 using dravic_test::cumchn_band;

@@ -26,11 +26,7 @@ using dravic_test::Pair;
 using dravic_test::ReferenceTable;
 using dravic_test::relative_error;
 
-std::string describe(double x, double df, double nonc) {
-  char text[96];
-  std::snprintf(text, sizeof text, "x %.17g df %.17g nonc %.17g", x, df, nonc);
-  return text;
-}
+using dravic_test::describe;
 
 // The largest relative error of p and of q over the rows of a table, split
 // at the switch: [0] nonc below it (the mixture), [1] from it on (the

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -172,6 +173,13 @@ inline std::uint64_t ulp_distance(double a, double b) {
 inline double relative_error(double computed, double reference) {
   const double diff = std::fabs(computed - reference);
   return reference == 0.0 ? diff : diff / std::fabs(reference);
+}
+
+// A point of the noncentral distribution, for failure messages.
+inline std::string describe(double x, double df, double nonc) {
+  char text[96];
+  std::snprintf(text, sizeof text, "x %.17g df %.17g nonc %.17g", x, df, nonc);
+  return text;
 }
 
 // A reference table from tests/data: lines starting with '#' are comments,
