@@ -1,0 +1,1 @@
+../../src/noncentral/descent_path.cpp
