@@ -10,11 +10,25 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "interface/descent_values.h"
 #include "interface/log_mixture.h"
 #include "noncentral/cumchn.h"
 
 namespace dravic {
+namespace {
+
+// Beyond this product nonc x the mixture's largest terms lie past index 1e11,
+// which its log-scale sum does not reach.
+constexpr double kMixtureReach = 4e22;
+
+}  // namespace
+
+bool descent_values_serve(double x, double df, double nonc) noexcept {
+  (void)df;
+  return nonc >= kDescentValuesFromNonc || (nonc > 0.0 && nonc * x > kMixtureReach);
+}
 
 double log_tail(double x, double df, double nonc, bool upper, double& tail) noexcept {
   const Probabilities pr = noncentral_cumulative(x, df, nonc);
@@ -37,13 +51,26 @@ double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bo
   if (x <= 0.0) return upper ? 0.0 : -kInf;
   if (std::isinf(x)) return upper ? -kInf : 0.0;
   if (std::isinf(df)) return upper ? 0.0 : -kInf;
+  if (descent_values_serve(x, df, nonc)) {
+    const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail);
+    // Exact comparison intended: the rule's small tail is the one asked for.
+    if (r && r->lower == !upper) return r->log_small;
+  }
   const TwoDouble l =
       log_mixture(x, df, nonc, upper ? MixtureQuantity::upper_tail : MixtureQuantity::lower_tail);
   return l.high + l.low;  // NaN where the log-scale sum does not reach
 }
 
+TwoDouble log_density_pair(double x, double df, double nonc) noexcept {
+  if (descent_values_serve(x, df, nonc)) {
+    const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDensity);
+    if (r && !std::isnan(r->log_density.high)) return r->log_density;
+  }
+  return log_mixture(x, df, nonc, MixtureQuantity::density);
+}
+
 double log_density_at(double x, double df, double nonc) noexcept {
-  const TwoDouble l = log_mixture(x, df, nonc, MixtureQuantity::density);
+  const TwoDouble l = log_density_pair(x, df, nonc);
   return l.high + l.low;
 }
 

@@ -4,6 +4,7 @@
 #define DRAVIC_INTERFACE_LOG_TAIL_H
 
 #include "base/probabilities.h"
+#include "base/two_double.h"
 
 namespace dravic {
 
@@ -24,8 +25,16 @@ double log_tail(double x, double df, double nonc, bool upper, double& tail) noex
 double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bool upper) noexcept;
 
 // ln f(x), the density's logarithm, for finite x > 0, finite df >= 0 and
-// 0 <= nonc < 2^32; -inf where the density is 0.
+// 0 <= nonc < 2^32; -inf where the density is 0. In two doubles (for the
+// density itself), and as one.
+TwoDouble log_density_pair(double x, double df, double nonc) noexcept;
 double log_density_at(double x, double df, double nonc) noexcept;
+
+// True where the interface's density, deep log tails and the inverses'
+// evaluations come from the steepest-descent rule (descent_values.h) rather
+// than the mixture: nonc from 1e3 on, and every nonc > 0 where the
+// mixture's largest terms lie beyond its reach (nonc x above 4e22).
+bool descent_values_serve(double x, double df, double nonc) noexcept;
 
 }  // namespace dravic
 

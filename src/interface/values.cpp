@@ -91,7 +91,7 @@ Value density(const NoncentralChiSquare& d, double x) noexcept {
     if (x == 0.0 && d.df == 2.0) return {0.5 * std::exp(-0.5 * d.nonc), Outcome::solved, {}};
     return {std::exp(special), Outcome::solved, {}};
   }
-  const TwoDouble l = log_mixture(x, d.df, d.nonc, MixtureQuantity::density);
+  const TwoDouble l = log_density_pair(x, d.df, d.nonc);
   if (std::isnan(l.high)) return {kNaN, Outcome::undefined, {}};
   return {exp_of(l), Outcome::solved, {}};
 }

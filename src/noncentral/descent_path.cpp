@@ -259,8 +259,9 @@ PathNode path_node(const DescentSaddle& s, double v) noexcept {
                                    : x - std::asinh(x);
   const double radial = s.r * c + s.m * x;  // R cosh sigma + m sinh sigma
   n.psi = -n.one_minus_cos * radial + s.r * c_minus_1 + s.m * x_minus_sigma;
-  n.psi_prime = n.sigma_prime * (s.r * x * n.cos_v + s.m * (c_minus_1 * n.cos_v - n.one_minus_cos)) -
-                radial * n.sin_v;
+  n.psi_prime =
+      n.sigma_prime * (s.r * x * n.cos_v + s.m * (c_minus_1 * n.cos_v - n.one_minus_cos)) -
+      radial * n.sin_v;
   n.sinh_sigma = x;
   n.cosh_sigma = c;
   n.sigma = x - x_minus_sigma;

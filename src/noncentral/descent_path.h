@@ -26,9 +26,9 @@ struct DescentSaddle {
   double m;             // m
   double one_plus_tau;  // 1/s0 = x / (m + R)
   double minus_two_over_r;
-  double s0;            // the saddle point (m + R) / x
-  double log_s0;        // ln s0
-  double step;          // the trapezoidal rule's step 0.7 / sqrt(R)
+  double s0;      // the saddle point (m + R) / x
+  double log_s0;  // ln s0
+  double step;    // the trapezoidal rule's step 0.7 / sqrt(R)
 };
 
 // The saddle at finite x > 0, 0 <= df and 0 < nonc < 2^32; empty where a part
@@ -41,7 +41,7 @@ std::optional<DescentSaddle> descent_saddle(double x, double df, double nonc,
 
 // The path's quantities at the node v in (0, pi).
 struct PathNode {
-  double psi;          // the integrand's exponent relative to the saddle, <= 0
+  double psi;  // the integrand's exponent relative to the saddle, <= 0
   double sin_v;
   double cos_v;
   double one_minus_cos;

@@ -1,0 +1,42 @@
+// The density, the log tails and the slopes of the inverses from one pass of
+// the steepest-descent rule (descent_values.cpp).
+#ifndef DRAVIC_INTERFACE_DESCENT_VALUES_H
+#define DRAVIC_INTERFACE_DESCENT_VALUES_H
+
+#include <optional>
+
+#include "base/two_double.h"
+
+namespace dravic {
+
+// What a pass is asked for (any combination).
+enum DescentWant : unsigned {
+  kWantTail = 1,            // ln of the small tail
+  kWantDensity = 2,         // ln f(x)
+  kWantShiftedDensity = 4,  // ln f(x; df + 2, nonc): the tails' slope in nonc
+  kWantDfSlope = 8,         // d ln(small tail) / d df (with the tail)
+};
+
+struct DescentValues {
+  bool lower;                  // the small tail is p (x below the mean), else q
+  double log_small;            // ln of the small tail, at any depth (NaN where
+                               // not asked for)
+  TwoDouble log_density;       // ln f(x) in two doubles (the exponent's parts
+                               // exact), NaN where not asked for
+  double log_shifted_density;  // NaN where not asked for
+  double df_slope;             // d ln(small tail) / d df; NaN where not asked for
+};
+
+// From this noncentrality on (and wherever the mixture's terms lie beyond
+// its reach) the interface's density and deep log tails come from the rule.
+inline constexpr double kDescentValuesFromNonc = 1e3;
+
+// The values at finite x >= 2^-1021, finite df >= 0 and 0 < nonc < 2^32, at
+// any magnitude of x and df; empty where the rule does not serve the point
+// (a saddle parameter R below 30), which the mixture then serves.
+std::optional<DescentValues> descent_values(double x, double df, double nonc,
+                                            unsigned want) noexcept;
+
+}  // namespace dravic
+
+#endif
