@@ -108,11 +108,14 @@ check q_for_p            2 ''                         '--q'                     
 # A value that is not a number is an error naming the domain; so is a search
 # that went where the distribution is not defined.
 check nan_nonc_2_32      1 ''                         'nonc must be below 2^32 = 4294967296' '' p --x 10 --df 3 --nonc 4294967296
-check nan_huge_shapes    1 ''                         'p is not defined here: df and x near each other above about 1.3e29' '' p --x 2e29 --df 2e29 --nonc 0
-check nan_csv_row        1 $'x,df,p,q,status,error\n2e29,2e29,,,3,p is not defined here: df and x near each other above about 1.3e29 lie beyond the range of the cumulative' \
-  'line 2: p is not defined here' 'x,df\n2e29,2e29\n' p --nonc 0 --csv
+# Huge shapes: the central distribution at df = 2e29, at its mean, where p =
+# 1/2 + (2/3)/sqrt(4 pi df) to O(1/df).
+check huge_shapes        0 $'p = 0.50000000000000044\nq = 0.49999999999999956' '' '' p --x 2e29 --df 2e29 --nonc 0
+check huge_shapes_csv    0 $'x,df,p,q,status,error\n2e29,2e29,0.50000000000000044,0.49999999999999956,0,' \
+  '' 'x,df\n2e29,2e29\n' p --nonc 0 --csv
 check x_nonc_2_32        1 ''                         'nonc must be below 2^32 = 4294967296' '' x --p 0.5 --df 3 --nonc 4294967296
-check nonc_undefined     1 ''                         'where the search for the noncentrality went (df and x near each other above about 1.3e29 lie beyond the range of the cumulative)' '' nonc --p 0.5 --x 2e29 --df 2e29
+# There the noncentrality moves p by less than its accuracy over a wide range.
+check nonc_undetermined  1 ''                         'nonc is not determined' '' nonc --p 0.5 --x 2e29 --df 2e29
 check help_domain        0 '~0 <= nonc < 2^32 (4294967296)' ''                                          '' --help
 check help_exit_codes    0 '~3 for an input or output error' ''                                         '' p --help
 # Inverses to full precision, with only the digits that are right.

@@ -45,6 +45,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSmallestHalvedExactly = 0x1p-1021;
+// A smaller tail with a larger exponent lies below 2^-1074.
+constexpr double kUnderflowExponent = 746.0;
 
 struct NodeSums {
   double tail = 0.0;
@@ -96,12 +98,16 @@ std::optional<DescentValues> descent_values(double x, double df, double nonc,
   const double h = s.step;
   const double e0_high = s.e0.high > 0.0 ? s.e0.high : 0.0;
   const TwoDouble e0{e0_high, s.e0.high > 0.0 ? s.e0.low : 0.0};
-  DescentValues out{s.lower, kNaN, {kNaN, 0.0}, kNaN, kNaN};
+  DescentValues out{s.lower, kNaN, kNaN, {kNaN, 0.0}, kNaN, kNaN};
   if ((want & (kWantTail | kWantDfSlope)) != 0u) {
     const double t = sums.tail * (h / kPi);
     const double bracket = 0.5 * erfc1(1, std::sqrt(e0_high)) + (s.lower ? -t : t);
     if (!(bracket > 0.0)) return std::nullopt;  // not met where the rule serves
     out.log_small = minus_exponent_plus_log(e0, bracket);
+    // As the cumulative forms it (descent_quadrature.cpp), to the same bits.
+    const double small =
+        s.e0.high > kUnderflowExponent ? 0.0 : std::exp(-e0_high) * (1.0 - s.e0.low) * bracket;
+    out.small = small > 1.0 ? 1.0 : small;
     if ((want & kWantDfSlope) != 0u) {
       // dq/d df = (1/2) dq/dm; dp/d df = -dq/d df; both over the tail e^-E0 bracket.
       const double dq_ddf = -0.5 * sums.df_slope * (h / kPi);

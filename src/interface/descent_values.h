@@ -19,6 +19,8 @@ enum DescentWant : unsigned {
 
 struct DescentValues {
   bool lower;                  // the small tail is p (x below the mean), else q
+  double small;                // the small tail itself (0 below 2^-1074), as
+                               // the cumulative's rule forms it
   double log_small;            // ln of the small tail, at any depth (NaN where
                                // not asked for)
   TwoDouble log_density;       // ln f(x) in two doubles (the exponent's parts
@@ -27,11 +29,7 @@ struct DescentValues {
   double df_slope;             // d ln(small tail) / d df; NaN where not asked for
 };
 
-// From this noncentrality on (and wherever the mixture's terms lie beyond
-// its reach) the interface's density and deep log tails come from the rule.
-inline constexpr double kDescentValuesFromNonc = 1e3;
-
-// The values at finite x >= 2^-1021, finite df >= 0 and 0 < nonc < 2^32, at
+// The values at finite x >= 2^-1021, finite df >= 0 and 0 <= nonc < 2^32, at
 // any magnitude of x and df; empty where the rule does not serve the point
 // (a saddle parameter R below 30), which the mixture then serves.
 std::optional<DescentValues> descent_values(double x, double df, double nonc,

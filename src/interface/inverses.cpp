@@ -108,15 +108,23 @@ Residual residual(double u, bool want_slope, const void* context) noexcept {
   const Problem& base = *static_cast<const Problem*>(context);
   const double t = base.log_scale ? std::exp(u) : u;
   const Problem p = at(base, t);
-  double tail = 0.0;
-  const double log_t = log_tail(p.x, p.df, p.nonc, p.upper, tail);
+  SlopeWanted wanted = SlopeWanted::none;
+  if (want_slope) {
+    if (p.sought == Sought::x && p.x > 0.0 && std::isfinite(p.x)) wanted = SlopeWanted::x;
+    if (p.sought == Sought::nonc) wanted = SlopeWanted::nonc;
+    if (p.sought == Sought::df) wanted = SlopeWanted::df;
+  }
+  const TailEvaluation e = evaluate_tail(p.x, p.df, p.nonc, p.upper, wanted);
+  const double log_t = e.log_tail;
   const double value = base.sign * (log_t - base.log_target);
   double slope = kNaN;
-  if (!want_slope) return {value, slope};
-  if (p.sought == Sought::x && p.x > 0.0 && std::isfinite(p.x)) {
-    slope = std::exp((log_density_at(p.x, p.df, p.nonc) + (base.log_scale ? u : 0.0)) - log_t);
-  } else if (p.sought == Sought::nonc) {
-    slope = std::exp(log_density_at(p.x, p.df + 2.0, p.nonc) - log_t);
+  if (wanted == SlopeWanted::x) {
+    slope = std::exp((e.log_density + (base.log_scale ? u : 0.0)) - log_t);
+  } else if (wanted == SlopeWanted::nonc) {
+    slope = std::exp(e.log_shifted_density - log_t);
+  } else if (wanted == SlopeWanted::df && std::isfinite(e.df_slope)) {
+    // d ln T / d ln df, oriented.
+    slope = base.sign * e.df_slope * (base.log_scale ? t : 1.0);
   }
   return {value, slope};
 }

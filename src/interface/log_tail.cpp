@@ -1,11 +1,14 @@
-// One tail on the log scale: the logarithm of the cumulative's own value
-// wherever that tail is at least 2^-1022 (the cumulative's relative accuracy
-// becomes the absolute accuracy of the logarithm), and the mixture summed on
-// the log scale below that, where the value itself would leave the double
-// range (log_mixture.cpp). Of the two tails, the larger one's logarithm is
-// log1p of minus the smaller, so a log p near 0 keeps the digits of q. A tail
-// below 2^-1022 beyond the log-scale sum's reach (log_mixture.h) is NaN:
-// undefined, not a false -inf.
+// The tails on the log scale and the density's logarithm, from the rule or
+// the mixture.
+//
+// Where the steepest-descent rule serves (log_tail.h) one pass gives the
+// smaller tail, its logarithm at any depth (ln(bracket) - E0) and, beside
+// it, the density and the slopes; elsewhere the tails are the cumulative's,
+// their logarithm that of the value down to 2^-1022 and the mixture summed
+// on the log scale below (log_mixture.cpp). Of the two tails, the larger
+// one's logarithm is log1p of minus the smaller, so a log p near 0 keeps the
+// digits of q. A tail below 2^-1022 beyond the log-scale sum's reach
+// (log_mixture.h) is NaN: undefined, not a false -inf.
 #include "interface/log_tail.h"
 
 #include <cmath>
@@ -19,30 +22,55 @@
 namespace dravic {
 namespace {
 
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kRuleFromNonc = 1e3;
+constexpr double kRuleAboveDf = 1e6;
+constexpr double kRuleAboveX = 1e100;
 // Beyond this product nonc x the mixture's largest terms lie past index 1e11,
 // which its log-scale sum does not reach.
 constexpr double kMixtureReach = 4e22;
 
+bool finite_point(double x, double df) noexcept {
+  return x > 0.0 && std::isfinite(x) && std::isfinite(df);
+}
+
+// The larger tail's logarithm from the smaller tail and its logarithm.
+double log_of_larger(double small, double log_small) noexcept {
+  if (small >= kLogScaleBelow || small == 0.0) return std::log1p(-small);
+  return std::log1p(-std::exp(log_small));
+}
+
 }  // namespace
 
 bool descent_values_serve(double x, double df, double nonc) noexcept {
-  (void)df;
-  return nonc >= kDescentValuesFromNonc || (nonc > 0.0 && nonc * x > kMixtureReach);
+  return nonc >= kRuleFromNonc || df > kRuleAboveDf || x > kRuleAboveX ||
+         (nonc > 0.0 && nonc * x > kMixtureReach);
+}
+
+Probabilities interface_cumulative(double x, double df, double nonc) noexcept {
+  if (finite_point(x, df) && nonc < kRuleFromNonc && descent_values_serve(x, df, nonc)) {
+    // Where the cumulative itself uses the rule (nonc from 1e3 on) its value
+    // is the rule's already.
+    if (const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail)) {
+      const double other = complement(r->small);
+      return r->lower ? Probabilities{r->small, other} : Probabilities{other, r->small};
+    }
+  }
+  return noncentral_cumulative(x, df, nonc);
 }
 
 double log_tail(double x, double df, double nonc, bool upper, double& tail) noexcept {
-  const Probabilities pr = noncentral_cumulative(x, df, nonc);
+  const Probabilities pr = interface_cumulative(x, df, nonc);
   tail = upper ? pr.q : pr.p;
   return log_tail_of(pr, x, df, nonc, upper);
 }
 
 double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bool upper) noexcept {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
   const double tail = upper ? pr.q : pr.p;
-  if (std::isnan(pr.p) || std::isnan(pr.q)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(pr.p) || std::isnan(pr.q)) return kNaN;
   const double other = upper ? pr.p : pr.q;
   if (other < tail) {
-    // The larger tail: log1p of minus the smaller one.
     if (other >= kLogScaleBelow || other == 0.0) return std::log1p(-other);
     return std::log1p(-std::exp(log_tail_of(pr, x, df, nonc, !upper)));
   }
@@ -72,6 +100,31 @@ TwoDouble log_density_pair(double x, double df, double nonc) noexcept {
 double log_density_at(double x, double df, double nonc) noexcept {
   const TwoDouble l = log_density_pair(x, df, nonc);
   return l.high + l.low;
+}
+
+TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
+                             SlopeWanted slope) noexcept {
+  TailEvaluation e{kNaN, kNaN, kNaN, kNaN};
+  if (finite_point(x, df) && descent_values_serve(x, df, nonc)) {
+    unsigned want = kWantTail;
+    if (slope == SlopeWanted::x) want |= kWantDensity;
+    if (slope == SlopeWanted::nonc) want |= kWantShiftedDensity;
+    if (slope == SlopeWanted::df) want |= kWantDfSlope;
+    if (const std::optional<DescentValues> r = descent_values(x, df, nonc, want)) {
+      const bool small_asked = r->lower == !upper;
+      e.log_tail = small_asked ? r->log_small : log_of_larger(r->small, r->log_small);
+      e.log_density = r->log_density.high + r->log_density.low;
+      e.log_shifted_density = r->log_shifted_density;
+      // d ln T / d df for the larger tail T = 1 - S: -(dS/d df) / T.
+      e.df_slope = small_asked ? r->df_slope : -r->df_slope * std::exp(r->log_small - e.log_tail);
+      return e;
+    }
+  }
+  double tail = 0.0;
+  e.log_tail = log_tail(x, df, nonc, upper, tail);
+  if (slope == SlopeWanted::x) e.log_density = log_density_at(x, df, nonc);
+  if (slope == SlopeWanted::nonc) e.log_shifted_density = log_density_at(x, df + 2.0, nonc);
+  return e;
 }
 
 }  // namespace dravic

@@ -2,16 +2,22 @@
 // its logarithm, and the Marcum Q function as a mapping onto the tails.
 //
 // p and q are the cumulative's (noncentral_cumulative: the smaller tail summed,
-// the other its complement). Their logarithms come from log_tail.cpp: the
-// logarithm of the cumulative's value down to tails of 2^-1022, the mixture on
-// the log scale below. The density is the mixture
+// the other its complement), or the steepest-descent rule's where the
+// interface uses it beyond the cumulative (df above 1e6, x above 1e100, nonc x
+// beyond the mixture's reach: log_tail.h). Their logarithms come from
+// log_tail.cpp: the logarithm of the value down to tails of 2^-1022, and below
+// it ln(bracket) - E0 from the rule or the mixture on the log scale.
+//
+// The density. Where the rule serves, the same inversion integral without
+// the pole (descent_values.cpp), its logarithm ln(factor) - E0 with the
+// subtraction exact, so that the density carries the rule's few units of
+// 1e-16 at any depth. Elsewhere (nonc below 1e3) the mixture
 //
 //   f(x) = (1/x) sum_j w_j a_j t_j      (a_j = df/2 + j, t_j the gamma term)
 //
 // summed on the log scale around its largest contribution (log_mixture.cpp),
-// and exponentiated from its two-double logarithm: the exponent carries a few
-// units of 1e-16 of its own size, so a density near 1e-300 (an exponent near
-// -690) keeps about 1e-13 of itself, a larger one more.
+// whose exponent carries a few units of 1e-16 of its own size. Both are
+// exponentiated from a two-double logarithm.
 //
 // Special cases of the density, in this order: x < 0 or x = +inf gives 0;
 // df = +inf gives 0; x = 0 gives +inf for df < 2, e^(-nonc/2)/2 for df = 2
@@ -57,7 +63,7 @@ double special_log_density(const NoncentralChiSquare& d, double x) noexcept {
 Tails tails(const NoncentralChiSquare& d, double x) noexcept {
   const Refusal r = value_refusal(d, x);
   if (r.status != 0) return {kNaN, kNaN, Outcome::refused_argument, r};
-  const Probabilities pr = noncentral_cumulative(x, d.df, d.nonc);
+  const Probabilities pr = interface_cumulative(x, d.df, d.nonc);
   if (std::isnan(pr.p) || std::isnan(pr.q)) return {kNaN, kNaN, Outcome::undefined, {}};
   return {pr.p, pr.q, Outcome::solved, {}};
 }
@@ -65,7 +71,7 @@ Tails tails(const NoncentralChiSquare& d, double x) noexcept {
 LogTails log_tails(const NoncentralChiSquare& d, double x) noexcept {
   const Refusal r = value_refusal(d, x);
   if (r.status != 0) return {kNaN, kNaN, Outcome::refused_argument, r};
-  const Probabilities pr = noncentral_cumulative(x, d.df, d.nonc);
+  const Probabilities pr = interface_cumulative(x, d.df, d.nonc);
   const double log_p = log_tail_of(pr, x, d.df, d.nonc, false);
   const double log_q = log_tail_of(pr, x, d.df, d.nonc, true);
   if (std::isnan(log_p) || std::isnan(log_q)) return {kNaN, kNaN, Outcome::undefined, {}};

@@ -163,7 +163,7 @@ TwoDouble saddle_exponent(double a, double m, TwoDouble tau, double x,
 
 std::optional<DescentSaddle> descent_saddle(double x, double df, double nonc,
                                             bool any_magnitude) noexcept {
-  if (!(x > 0.0 && df >= 0.0 && nonc > 0.0)) return std::nullopt;
+  if (!(x > 0.0 && df >= 0.0 && nonc >= 0.0)) return std::nullopt;
   if (!(x <= kLargestAsWritten && df <= kLargestAsWritten)) {
     if (!any_magnitude || std::isinf(x) || std::isinf(df)) return std::nullopt;
   }

@@ -31,7 +31,9 @@ struct DescentSaddle {
   double step;    // the trapezoidal rule's step 0.7 / sqrt(R)
 };
 
-// The saddle at finite x > 0, 0 <= df and 0 < nonc < 2^32; empty where a part
+// The saddle at finite x > 0, 0 <= df and 0 <= nonc < 2^32 (nonc = 0, the
+// central distribution, has k = +inf: the path's forms in 1/k = 0, which the
+// interface uses at df beyond the incomplete gamma ratio's reach); empty where a part
 // is not finite. Up to 1e100 for x and df (the range of the cumulative's
 // rule) every result is computed as written; with any_magnitude, larger x and
 // df are scaled by a power of two that brings them below 2^300 (exact: the
