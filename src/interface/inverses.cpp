@@ -207,6 +207,22 @@ double driver_start(bool is_df, Target target, double x, double other, double fa
   return r.status >= 0 && r.status <= 2 && std::isfinite(found) ? found : fallback;
 }
 
+// Where the rule serves, ln T is close to linear in df itself wherever the
+// two moments misplace df (a df far below nonc, which moves the
+// distribution by a small part of its width): one Newton step in df from df =
+// 1, with the rule's exact slope, starts the search there, or nothing
+// (the fallback) where the step leaves the positive numbers.
+double linear_df_start(const Problem& pr, double fallback) noexcept {
+  constexpr double kGuess = 1.0;
+  if (!descent_values_serve(pr.x, kGuess, pr.nonc)) return fallback;
+  const TailEvaluation e = evaluate_tail(pr.x, kGuess, pr.nonc, pr.upper, SlopeWanted::df);
+  if (!(std::isfinite(e.log_tail) && std::isfinite(e.df_slope) && e.df_slope != 0.0)) {
+    return fallback;
+  }
+  const double df = kGuess - (e.log_tail - pr.log_target) / e.df_slope;
+  return df > 0.0 && std::isfinite(df) ? df : fallback;
+}
+
 Inverse parameter_inverse(Sought sought, double prob, double x, double other, Tail tail) noexcept {
   const bool is_df = sought == Sought::df;
   const Refusal r = first_refusal(check_probability(prob), check_x(x, true),
@@ -226,7 +242,11 @@ Inverse parameter_inverse(Sought sought, double prob, double x, double other, Ta
   Problem pr{sought, target.upper,        std::log(target.value), target.upper ? 1.0 : -1.0, is_df,
              x,      is_df ? 0.0 : other, is_df ? other : 0.0};
   double t0 = approximate_parameter(is_df, x, other, pr.log_target, target.upper);
-  if (!(t0 > kEndMargin * lowest && t0 < highest / kEndMargin)) {
+  // An approximation at the top of nonc's range is no misplacement: nonc up
+  // to 2^32 is served, and the driver's search ends at 1e4.
+  const bool at_end = !(t0 > kEndMargin * lowest) || (is_df && !(t0 < highest / kEndMargin));
+  if (at_end && is_df) t0 = linear_df_start(pr, t0);
+  if (!(t0 > kEndMargin * lowest && t0 < highest / kEndMargin) && at_end) {
     t0 = driver_start(is_df, target, x, other, t0);
   }
   const double start = std::fmin(std::fmax(t0, lowest), highest);
