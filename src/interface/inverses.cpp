@@ -46,10 +46,14 @@
 // every range (the tail reaches 0 only as the parameter grows without bound)
 // and an upper tail of 0 below it. At x = 0 or +inf the tail does not depend
 // on df or nonc: undefined.
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
 
 #include "base/probabilities.h"
+#include "base/two_double.h"
 #include "dravic/ncx2.hpp"
 #include "driver/cdfchn.h"
 #include "interface/approximation.h"
@@ -70,6 +74,12 @@ constexpr double kModelStep = 1e-3;
 // A start within this factor of an end of the range counts as at the end.
 constexpr double kEndMargin = 2.0;
 constexpr double kFirstUpperLogStep = 2.0;
+// The distribution counts as a step between doubles where its standard
+// deviation is below this part of their spacing at the mean (40 standard
+// deviations then lie within a tenth of the spacing, beyond which each tail
+// is 0 or 1 to double precision).
+constexpr double kPointMassSpread = 2.5e-3;
+constexpr std::size_t kPointMassCandidates = 4;
 
 enum class Sought { x, df, nonc };
 
@@ -253,6 +263,43 @@ Inverse parameter_inverse(Sought sought, double prob, double x, double other, Ta
   return run(pr, start, lowest, highest, model_slope(pr, start), below_value, above_value);
 }
 
+// Where the standard deviation is below a quarter of the spacing of doubles
+// at the mean (df above about 1e20 at large nonc), the distribution is a step
+// between neighbouring doubles: the quantile is the smallest double whose
+// lower tail reaches prob (from p), or the largest whose upper tail does
+// (from q), among the few doubles about the exact mean df + nonc (a pair);
+// every double further out has a tail of exactly 0 or 1 to double precision.
+// Its error bound is the spacing of doubles there. Empty elsewhere.
+std::optional<Inverse> point_mass_quantile(const NoncentralChiSquare& d, double prob,
+                                           Tail tail) noexcept {
+  const TwoDouble mean = two_sum(d.df, d.nonc);
+  const double sd = std::sqrt(2.0 * (d.df + 2.0 * d.nonc));
+  if (!std::isfinite(mean.high)) return std::nullopt;
+  const double spacing = std::nextafter(mean.high, kInf) - mean.high;
+  if (!(sd < kPointMassSpread * spacing)) return std::nullopt;
+  // The doubles about the exact mean, lowest first.
+  const double below = mean.low < 0.0 ? std::nextafter(mean.high, 0.0) : mean.high;
+  std::array<double, kPointMassCandidates> xs{};
+  xs[1] = below;
+  xs[0] = std::nextafter(below, 0.0);
+  xs[2] = std::nextafter(below, kInf);
+  xs[3] = std::nextafter(xs[2], kInf);
+  const bool upper = tail == Tail::upper;
+  int evaluations = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    // From p the lowest candidate whose p reaches prob; from q the highest
+    // whose q does, taken from the top.
+    const double x = upper ? xs[xs.size() - 1 - i] : xs[i];
+    const Tails t = tails(d, x);
+    ++evaluations;
+    if (t.outcome != Outcome::solved) return std::nullopt;
+    if ((upper ? t.q : t.p) >= prob) return Inverse{x, spacing, Outcome::solved, {}, evaluations};
+  }
+  // Beyond the candidates the tail is 0 or 1 to double precision.
+  const double end = upper ? xs[0] : xs[xs.size() - 1];
+  return Inverse{end, spacing, Outcome::solved, {}, evaluations};
+}
+
 }  // namespace
 
 Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
@@ -261,6 +308,7 @@ Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept 
   if (r.status != 0) return refused(r);
   const Target target = smaller_target(prob, tail);
   if (target.value == 0.0) return settled(target.upper ? kInf : 0.0, Outcome::solved);
+  if (const std::optional<Inverse> step = point_mass_quantile(d, prob, tail)) return *step;
   const double log_target = std::log(target.value);
   const double x0 = approximate_quantile(d.df, d.nonc, log_target, target.upper);
   // ln x for the lower tail, and for an upper tail whose quantile lies below

@@ -76,6 +76,8 @@ constexpr double kRescale = 0x1p-600;
 constexpr double kRescaleLog = 600.0;  // in units of ln 2
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Logarithms of contributions beyond this have no shift in int range.
+constexpr double kLargestExponent = 1e9;
 
 // ln w_j in two doubles; lambda > 0.
 TwoDouble log_weight(double j, double lambda, double nonc) noexcept {
@@ -166,6 +168,12 @@ struct Peak {
 // Adds c_j / c_J, scaled by 2^-shift, to the sum; rescales where needed.
 void add_contribution(double log_c, Sum& s) noexcept {
   const double over = log_c - s.shift * kLn2;
+  if (!(over < kLargestExponent)) {
+    // A contribution beyond every double (a shape that rounds to 0 at a
+    // subnormal df): no sum to carry on, NaN rather than an overflowing shift.
+    s.sum = kNaN;
+    return;
+  }
   if (over > kRescaleLog * kLn2) {
     const double k = std::floor(over / kLn2);
     s.sum = std::ldexp(s.sum, -static_cast<int>(k));

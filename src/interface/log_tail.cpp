@@ -49,9 +49,10 @@ bool descent_values_serve(double x, double df, double nonc) noexcept {
 }
 
 Probabilities interface_cumulative(double x, double df, double nonc) noexcept {
-  if (finite_point(x, df) && nonc < kRuleFromNonc && descent_values_serve(x, df, nonc)) {
-    // Where the cumulative itself uses the rule (nonc from 1e3 on) its value
-    // is the rule's already.
+  const bool cumulative_uses_rule = nonc >= kRuleFromNonc && x <= kRuleAboveX && df <= kRuleAboveX;
+  if (finite_point(x, df) && !cumulative_uses_rule && descent_values_serve(x, df, nonc)) {
+    // Where the cumulative itself uses the rule (nonc from 1e3 on, x and df
+    // up to 1e100) its value is the rule's already.
     if (const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail)) {
       const double other = complement(r->small);
       return r->lower ? Probabilities{r->small, other} : Probabilities{other, r->small};

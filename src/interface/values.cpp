@@ -98,8 +98,9 @@ Value density(const NoncentralChiSquare& d, double x) noexcept {
     return {std::exp(special), Outcome::solved, {}};
   }
   const TwoDouble l = log_density_pair(x, d.df, d.nonc);
-  if (std::isnan(l.high)) return {kNaN, Outcome::undefined, {}};
-  return {exp_of(l), Outcome::solved, {}};
+  const double f = exp_of(l);
+  if (std::isnan(f)) return {kNaN, Outcome::undefined, {}};
+  return {f, Outcome::solved, {}};
 }
 
 Tails marcum_q(double m, double a, double b) noexcept {
