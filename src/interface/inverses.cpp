@@ -75,10 +75,10 @@ constexpr double kModelStep = 1e-3;
 constexpr double kEndMargin = 2.0;
 constexpr double kFirstUpperLogStep = 2.0;
 // The distribution counts as a step between doubles where its standard
-// deviation is below this part of their spacing at the mean (40 standard
-// deviations then lie within a tenth of the spacing, beyond which each tail
-// is 0 or 1 to double precision).
-constexpr double kPointMassSpread = 2.5e-3;
+// deviation is below 1/64 of their spacing at the mean: 40 standard
+// deviations then lie within 0.63 of the spacing, so at most the two doubles
+// beside the exact mean have tails other than 0 or 1 to double precision.
+constexpr double kPointMassSpread = 1.0 / 64.0;
 constexpr std::size_t kPointMassCandidates = 4;
 
 enum class Sought { x, df, nonc };
@@ -233,6 +233,36 @@ double linear_df_start(const Problem& pr, double fallback) noexcept {
   return df > 0.0 && std::isfinite(df) ? df : fallback;
 }
 
+// The same step for df: where the standard deviation at df = x is below
+// 1/64 of the spacing of doubles at x, the lower tail falls from 1 to 0
+// as df crosses x - nonc (exact, a pair), between neighbouring doubles. From
+// p the answer is the largest df among the doubles about it whose lower
+// tail still reaches prob, from q the smallest whose upper tail does; the
+// error bound is the spacing. Empty elsewhere.
+std::optional<Inverse> point_mass_df(double prob, double x, double nonc, Tail tail) noexcept {
+  if (!(x > 0.0 && x <= kHighestDf)) return std::nullopt;
+  const double spacing = std::nextafter(x, kInf) - x;
+  if (!(std::sqrt(2.0 * (x + 2.0 * nonc)) < kPointMassSpread * spacing)) return std::nullopt;
+  const TwoDouble step = two_sum(x, -nonc);
+  const double below = step.low < 0.0 ? std::nextafter(step.high, 0.0) : step.high;
+  std::array<double, kPointMassCandidates> dfs{};
+  dfs[1] = below;
+  dfs[0] = std::nextafter(below, 0.0);
+  dfs[2] = std::nextafter(below, kInf);
+  dfs[3] = std::nextafter(dfs[2], kInf);
+  const bool upper = tail == Tail::upper;
+  int evaluations = 0;
+  for (std::size_t i = 0; i < dfs.size(); ++i) {
+    const double df = upper ? dfs[i] : dfs[dfs.size() - 1 - i];
+    const Tails t = tails({df, nonc}, x);
+    ++evaluations;
+    if (t.outcome != Outcome::solved) return std::nullopt;
+    if ((upper ? t.q : t.p) >= prob) return Inverse{df, spacing, Outcome::solved, {}, evaluations};
+  }
+  const double end = upper ? dfs[dfs.size() - 1] : dfs[0];
+  return Inverse{end, spacing, Outcome::solved, {}, evaluations};
+}
+
 Inverse parameter_inverse(Sought sought, double prob, double x, double other, Tail tail) noexcept {
   const bool is_df = sought == Sought::df;
   const Refusal r = first_refusal(check_probability(prob), check_x(x, true),
@@ -249,6 +279,9 @@ Inverse parameter_inverse(Sought sought, double prob, double x, double other, Ta
     return target.upper ? settled(below_value, Outcome::no_solution_below)
                         : settled(above_value, Outcome::no_solution_above);
   }
+  if (is_df) {
+    if (const std::optional<Inverse> step = point_mass_df(prob, x, other, tail)) return *step;
+  }
   Problem pr{sought, target.upper,        std::log(target.value), target.upper ? 1.0 : -1.0, is_df,
              x,      is_df ? 0.0 : other, is_df ? other : 0.0};
   double t0 = approximate_parameter(is_df, x, other, pr.log_target, target.upper);
@@ -263,8 +296,8 @@ Inverse parameter_inverse(Sought sought, double prob, double x, double other, Ta
   return run(pr, start, lowest, highest, model_slope(pr, start), below_value, above_value);
 }
 
-// Where the standard deviation is below a quarter of the spacing of doubles
-// at the mean (df above about 1e20 at large nonc), the distribution is a step
+// Where the standard deviation is below 1/64 of the spacing of doubles at
+// the mean (df above about 1e20 at large nonc), the distribution is a step
 // between neighbouring doubles: the quantile is the smallest double whose
 // lower tail reaches prob (from p), or the largest whose upper tail does
 // (from q), among the few doubles about the exact mean df + nonc (a pair);

@@ -76,6 +76,7 @@ constexpr double kRescale = 0x1p-600;
 constexpr double kRescaleLog = 600.0;  // in units of ln 2
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTinyShape = 0x1p-1000;
 // Logarithms of contributions beyond this have no shift in int range.
 constexpr double kLargestExponent = 1e9;
 
@@ -267,6 +268,10 @@ TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what) no
     if (!(lambda > 0.0)) return {-kInf, 0.0};
     j_peak = 1.0;
   }
+  // A shape below 2^-1000 (a subnormal df) puts the density's index-0
+  // contribution, a_0 t_0 = (df/2) t_0, far below the others: the sum starts
+  // from index 1 and reaches index 0 on its way down.
+  if (density && b < kTinyShape && j_peak == 0.0 && lambda > 0.0) j_peak = 1.0;  // exact: index 0
 
   const double a_peak = b + j_peak;
   const TwoDouble log_w = lambda > 0.0 ? log_weight(j_peak, lambda, nonc) : TwoDouble{0.0, 0.0};

@@ -15,6 +15,8 @@
 #include <limits>
 #include <optional>
 
+#include "base/constants.h"
+#include "gamma/gratio.h"
 #include "interface/descent_values.h"
 #include "interface/log_mixture.h"
 #include "noncentral/cumchn.h"
@@ -30,6 +32,10 @@ constexpr double kRuleAboveX = 1e100;
 // Beyond this product nonc x the mixture's largest terms lie past index 1e11,
 // which its log-scale sum does not reach.
 constexpr double kMixtureReach = 4e22;
+constexpr double kSmallestHalvedExactly = 0x1p-1021;
+constexpr double kTinyShape = 0x1p-1000;
+constexpr double kDeepLogDensity = -100.0;
+constexpr double kTinyShapeLargestX = 700.0;
 
 bool finite_point(double x, double df) noexcept {
   return x > 0.0 && std::isfinite(x) && std::isfinite(df);
@@ -39,6 +45,23 @@ bool finite_point(double x, double df) noexcept {
 double log_of_larger(double small, double log_small) noexcept {
   if (small >= kLogScaleBelow || small == 0.0) return std::log1p(-small);
   return std::log1p(-std::exp(log_small));
+}
+
+// ln q for a shape m = df/2 and lambda = nonc/2 both below 2^-1001 (subnormal
+// df and nonc, where the mixture's index-0 shape may round to 0): q =
+// e^-lambda (Q(m, y) + lambda Q(1 + m, y) + ...) with Q(m, y) = m E1(y) (1 +
+// O(m)), Q(1 + m, y) = e^-y (1 + O(m)) and the rest below lambda^2, so q =
+// m E1(y) + lambda e^-y to within 1e-300 of itself. E1(y) = Q(eps, y) / eps
+// (1 + O(eps ln y)) from the incomplete gamma ratio at eps = 2^-60; df and
+// nonc are scaled by 2^1074 into integers, so nothing is subnormal on the
+// way. For y up to 350, where E1(y) and e^-y are normal doubles.
+double tiny_shape_log_upper(double x, double df, double nonc) noexcept {
+  constexpr double kEpsilon = 0x1p-60;
+  const double y = x * 0.5;
+  const double e1 = gratio(kEpsilon, y, 0).q / kEpsilon;
+  const double scaled =
+      0.5 * std::ldexp(df, 1074) * e1 + 0.5 * std::ldexp(nonc, 1074) * std::exp(-y);
+  return (std::log(scaled) - 1074.0 * kLn2High) - 1074.0 * kLn2Low;
 }
 
 }  // namespace
@@ -85,6 +108,9 @@ double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bo
     // Exact comparison intended: the rule's small tail is the one asked for.
     if (r && r->lower == !upper) return r->log_small;
   }
+  if (upper && df < kTinyShape && nonc < kTinyShape && x <= kTinyShapeLargestX) {
+    return tiny_shape_log_upper(x, df, nonc);
+  }
   const TwoDouble l =
       log_mixture(x, df, nonc, upper ? MixtureQuantity::upper_tail : MixtureQuantity::lower_tail);
   return l.high + l.low;  // NaN where the log-scale sum does not reach
@@ -95,7 +121,15 @@ TwoDouble log_density_pair(double x, double df, double nonc) noexcept {
     const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDensity);
     if (r && !std::isnan(r->log_density.high)) return r->log_density;
   }
-  return log_mixture(x, df, nonc, MixtureQuantity::density);
+  const TwoDouble l = log_mixture(x, df, nonc, MixtureQuantity::density);
+  // The mixture's exponent carries a few units of 1e-16 of its size: deep in
+  // a tail (a density below e^-100) the rule, where its path is concentrated
+  // (R >= 30), keeps more of it.
+  if (l.high < kDeepLogDensity && x >= kSmallestHalvedExactly && std::isfinite(x)) {
+    const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDensity);
+    if (r && !std::isnan(r->log_density.high)) return r->log_density;
+  }
+  return l;
 }
 
 double log_density_at(double x, double df, double nonc) noexcept {
@@ -125,6 +159,15 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
   e.log_tail = log_tail(x, df, nonc, upper, tail);
   if (slope == SlopeWanted::x) e.log_density = log_density_at(x, df, nonc);
   if (slope == SlopeWanted::nonc) e.log_shifted_density = log_density_at(x, df + 2.0, nonc);
+  if (slope == SlopeWanted::df && finite_point(x, df) && x >= kSmallestHalvedExactly) {
+    // The mixture has no slope in df; the rule's serves Newton's iteration
+    // wherever its path is concentrated (R >= 30), the tail staying the
+    // mixture's.
+    if (const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDfSlope)) {
+      const bool small_asked = r->lower == !upper;
+      e.df_slope = small_asked ? r->df_slope : -r->df_slope * std::exp(r->log_small - e.log_tail);
+    }
+  }
   return e;
 }
 

@@ -259,8 +259,13 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
       double next = u + step;
       if (both && !(next >= s.low && next <= s.high)) next = u;
       s.u = next;
-      // What the next step would be, from the quadratic convergence seen.
+      // What the next step would be, from the quadratic convergence seen;
+      // after a chord's short step, what the residual left there makes of
+      // it with the trusted slope (a chord across a curved residual steps by
+      // less than the residual asks).
       s.last_step = std::fabs(step) * std::fmin(1.0, std::fabs(step / prev_step));
+      if (!exact && s.slope > 0.0)
+        s.last_step = std::fmax(s.last_step, std::fabs(r.value) / s.slope);
       s.outcome = RootOutcome::solved;
       return;
     }
