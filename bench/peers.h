@@ -92,6 +92,44 @@ double boost_nc_find_nonc(double p, double x, double df) {
 }
 
 template <class Policy>
+double boost_nc_pdf(double x, double df, double nonc) {
+  try {
+    return boost::math::pdf(NoncentralChiSquared<Policy>(df, nonc), x);
+  } catch (...) {
+    return kNaN;
+  }
+}
+
+template <class Policy>
+double boost_nc_upper_quantile(double q, double df, double nonc) {
+  try {
+    return boost::math::quantile(
+        boost::math::complement(NoncentralChiSquared<Policy>(df, nonc), q));
+  } catch (...) {
+    return kNaN;
+  }
+}
+
+template <class Policy>
+double boost_nc_find_df_upper(double q, double x, double nonc) {
+  try {
+    return NoncentralChiSquared<Policy>::find_degrees_of_freedom(
+        boost::math::complement(nonc, x, q));
+  } catch (...) {
+    return kNaN;
+  }
+}
+
+template <class Policy>
+double boost_nc_find_nonc_upper(double q, double x, double df) {
+  try {
+    return NoncentralChiSquared<Policy>::find_non_centrality(boost::math::complement(df, x, q));
+  } catch (...) {
+    return kNaN;
+  }
+}
+
+template <class Policy>
 double boost_gamma_p(double a, double x) {
   try {
     return boost::math::gamma_p(a, x, Policy());

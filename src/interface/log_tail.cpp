@@ -1,14 +1,20 @@
 // The tails on the log scale and the density's logarithm, from the rule or
 // the mixture.
 //
-// Where the steepest-descent rule serves (log_tail.h) one pass gives the
-// smaller tail, its logarithm at any depth (ln(bracket) - E0) and, beside
-// it, the density and the slopes; elsewhere the tails are the cumulative's,
-// their logarithm that of the value down to 2^-1022 and the mixture summed
-// on the log scale below (log_mixture.cpp). Of the two tails, the larger
-// one's logarithm is log1p of minus the smaller, so a log p near 0 keeps the
-// digits of q. A tail below 2^-1022 beyond the log-scale sum's reach
-// (log_mixture.h) is NaN: undefined, not a false -inf.
+// Where the steepest-descent rule serves the values (log_tail.h) one pass
+// gives the smaller tail, its logarithm at any depth (ln(bracket) - E0) and,
+// beside it, the density and the slopes; elsewhere the tails are the
+// cumulative's and their logarithm that of the value down to 2^-1022. Below
+// 2^-1022 the logarithm comes from the rule wherever its path is
+// concentrated (R >= 30), at every nonc, and otherwise from the mixture
+// summed on the log scale (log_mixture.cpp), which is short there: R < 30
+// means nonc x < 900, so the mixture's largest terms lie within the first
+// 15 or so indices. So a deep log tail costs one pass of the rule (about 1.2
+// tails) or a short sum, whatever nonc. Of the two tails, the larger one's
+// logarithm is log1p of minus the smaller, so a log p near 0 keeps the digits
+// of q. Subnormal df and nonc have ln q = ln(m E1(y) + lambda e^-y) (below).
+// A tail the log-scale sum does not reach is NaN: undefined, not a false
+// -inf.
 #include "interface/log_tail.h"
 
 #include <cmath>
@@ -103,7 +109,9 @@ double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bo
   if (x <= 0.0) return upper ? 0.0 : -kInf;
   if (std::isinf(x)) return upper ? -kInf : 0.0;
   if (std::isinf(df)) return upper ? 0.0 : -kInf;
-  if (descent_values_serve(x, df, nonc)) {
+  // The rule wherever its path is concentrated (R >= 30), at every nonc:
+  // a fixed cost where the log-scale sum walks sqrt(nonc x) indices.
+  if (x >= kSmallestHalvedExactly) {
     const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail);
     // Exact comparison intended: the rule's small tail is the one asked for.
     if (r && r->lower == !upper) return r->log_small;
