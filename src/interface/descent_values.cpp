@@ -129,4 +129,11 @@ std::optional<DescentValues> descent_values(double x, double df, double nonc,
   return out;
 }
 
+std::optional<double> descent_exponent(double x, double df, double nonc) noexcept {
+  if (!(x >= kSmallestHalvedExactly)) return std::nullopt;
+  const std::optional<DescentSaddle> saddle = descent_saddle(x, df, nonc, true);
+  if (!saddle || !saddle->path_serves) return std::nullopt;
+  return saddle->e0.high;
+}
+
 }  // namespace dravic

@@ -35,6 +35,11 @@ struct DescentValues {
 std::optional<DescentValues> descent_values(double x, double df, double nonc,
                                             unsigned want) noexcept;
 
+// The small tail's exponent E0 alone (the saddle, without the nodes), where
+// the rule's path serves the point; for deciding whether a tail lies below
+// the double range before computing it.
+std::optional<double> descent_exponent(double x, double df, double nonc) noexcept;
+
 }  // namespace dravic
 
 #endif

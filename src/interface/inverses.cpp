@@ -74,6 +74,7 @@ constexpr double kModelStep = 1e-3;
 // A start within this factor of an end of the range counts as at the end.
 constexpr double kEndMargin = 2.0;
 constexpr double kFirstUpperLogStep = 2.0;
+constexpr double kTypicalTailError = 5e-15;
 // The distribution counts as a step between doubles where its standard
 // deviation is below 1/64 of their spacing at the mean: 40 standard
 // deviations then lie within 0.63 of the spacing, so at most the two doubles
@@ -167,8 +168,11 @@ Inverse run(Problem& pr, double t0, double lower, double upper, double model_slo
   // An upper quantile sought in ln x: the density's slope near 0 can be tiny
   // and throw a step far out, where ln q turns steep; steps grow from 2.
   s.first_step = pr.sought == Sought::x && pr.upper && pr.log_scale ? kFirstUpperLogStep : kInf;
-  // ln T is rounded to about a unit of 2.2e-16 (1 + |ln T|).
-  s.noise = 2.0 * kUnit * (1.0 + std::fabs(pr.log_target));
+  // ln T is rounded to about a unit of 2.2e-16 (1 + |ln T|), and the tail
+  // itself carries typically a few units of 1e-15 (at most its stated 1e-13,
+  // which the error bound counts): residuals within that are as near a root
+  // as the tail can tell, and steps across them only creep.
+  s.noise = kTypicalTailError + 2.0 * kUnit * (1.0 + std::fabs(pr.log_target));
   search_root(s, pr.log_scale ? std::log(t0) : t0, residual, &pr);
   const double t = pr.log_scale ? std::exp(s.u) : s.u;
   switch (s.outcome) {

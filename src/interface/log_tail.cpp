@@ -41,6 +41,10 @@ constexpr double kMixtureReach = 4e22;
 constexpr double kSmallestHalvedExactly = 0x1p-1021;
 constexpr double kTinyShape = 0x1p-1000;
 constexpr double kDeepLogDensity = -100.0;
+// A small tail with a larger exponent lies below 2^-1074 (its bracket is at
+// most 1/2 there), and nonc of the rule's domain.
+constexpr double kBelowEveryDouble = 750.0;
+constexpr double kNoncLimitForRule = 0x1p32;
 constexpr double kTinyShapeLargestX = 700.0;
 
 bool finite_point(double x, double df) noexcept {
@@ -122,6 +126,17 @@ double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bo
   const TwoDouble l =
       log_mixture(x, df, nonc, upper ? MixtureQuantity::upper_tail : MixtureQuantity::lower_tail);
   return l.high + l.low;  // NaN where the log-scale sum does not reach
+}
+
+std::optional<LogPair> deep_log_tails(double x, double df, double nonc) noexcept {
+  if (!(finite_point(x, df) && x >= kSmallestHalvedExactly && nonc < kNoncLimitForRule)) {
+    return std::nullopt;
+  }
+  const std::optional<double> e0 = descent_exponent(x, df, nonc);
+  if (!e0 || !(*e0 > kBelowEveryDouble)) return std::nullopt;
+  const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail);
+  if (!r) return std::nullopt;
+  return r->lower ? LogPair{r->log_small, -0.0} : LogPair{-0.0, r->log_small};
 }
 
 TwoDouble log_density_pair(double x, double df, double nonc) noexcept {

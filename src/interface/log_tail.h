@@ -4,6 +4,8 @@
 #ifndef DRAVIC_INTERFACE_LOG_TAIL_H
 #define DRAVIC_INTERFACE_LOG_TAIL_H
 
+#include <optional>
+
 #include "base/probabilities.h"
 #include "base/two_double.h"
 
@@ -35,6 +37,16 @@ double log_tail(double x, double df, double nonc, bool upper, double& tail) noex
 
 // Both logarithms from the pair at (x, df, nonc), already computed.
 double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bool upper) noexcept;
+
+// Both log tails where the smaller tail certainly lies below 2^-1074 (the
+// rule's exponent above 750) and the rule serves: ln(bracket) - E0 and -0,
+// without the cumulative (which would sum a long mixture there to find 0).
+// Empty elsewhere.
+struct LogPair {
+  double log_p;
+  double log_q;
+};
+std::optional<LogPair> deep_log_tails(double x, double df, double nonc) noexcept;
 
 // ln f(x), the density's logarithm, for finite x > 0, finite df >= 0 and
 // 0 <= nonc < 2^32; -inf where the density is 0. In two doubles (for the

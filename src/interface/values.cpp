@@ -29,6 +29,7 @@
 // result by the tail's conditioning times 1.1e-16.
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "dravic/ncx2.hpp"
 #include "interface/domain.h"
@@ -71,6 +72,9 @@ Tails tails(const NoncentralChiSquare& d, double x) noexcept {
 LogTails log_tails(const NoncentralChiSquare& d, double x) noexcept {
   const Refusal r = value_refusal(d, x);
   if (r.status != 0) return {kNaN, kNaN, Outcome::refused_argument, r};
+  if (const std::optional<LogPair> deep = deep_log_tails(x, d.df, d.nonc)) {
+    return {deep->log_p, deep->log_q, Outcome::solved, {}};
+  }
   const Probabilities pr = interface_cumulative(x, d.df, d.nonc);
   const double log_p = log_tail_of(pr, x, d.df, d.nonc, false);
   const double log_q = log_tail_of(pr, x, d.df, d.nonc, true);
