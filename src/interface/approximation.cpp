@@ -22,9 +22,10 @@
 // quantiles near 0), the index-0 form at p = 1 - q is the start.
 //
 // The inverses in df and nonc solve the same approximation for the parameter
-// by bisection (48 halvings, in ln df over [1e-300, 1e300], in sqrt(nonc)
-// over [0, 2^16)), a few microseconds of arithmetic and no evaluation of the
-// cumulative.
+// by false position with the Illinois modification (in ln df over [1e-300,
+// 1e300], in sqrt(nonc) over [0, 2^16); typically 8 to 12 steps to a deviate
+// within 1e-10), a few hundred nanoseconds of arithmetic and no evaluation of
+// the cumulative.
 //
 // The normal quantile: a rational start in t = sqrt(-2 ln q) (Hastings'
 // approximation, Abramowitz and Stegun 26.2.23, error below 4.5e-4), then
@@ -49,7 +50,10 @@ namespace {
 constexpr double kSqrtHalf = 0.70710678118654752440;
 constexpr double kSqrtTwoPi = 2.50662827463100050242;
 constexpr int kNewtonSteps = 2;
-constexpr int kHalvings = 48;
+// The parameter's equation is solved to a deviate within this, at most in
+// this many steps.
+constexpr double kSettled = 1e-10;
+constexpr int kMostSteps = 60;
 constexpr double kLowestDf = 1e-300;
 constexpr double kHighestDf = 1e300;
 constexpr double kCubeBaseFloor = 0.1;
@@ -141,21 +145,40 @@ double approximate_parameter(bool parameter_is_df, double x, double other, doubl
   // The deviate the tail asks for, as an upper-tail deviate at x.
   const double z = normal_upper_quantile(log_tail) * (upper ? 1.0 : -1.0);
   // The upper-tail deviate at x falls as df or nonc grows (the distribution
-  // moves right): bisect for deviate(x) = z.
+  // moves right): solve deviate(x) = z by false position with the Illinois
+  // modification (an end kept twice has its value halved) inside the
+  // bracket, falling back to halving where a value is not a number (a
+  // degenerate moment at nonc = df = 0 counts as the deviate being large).
   double low = parameter_is_df ? std::log(kLowestDf) : 0.0;
   double high = parameter_is_df ? std::log(kHighestDf) : std::sqrt(kNoncLimit);
-  for (int i = 0; i < kHalvings; ++i) {
-    const double mid = 0.5 * (low + high);
-    const double parameter = parameter_is_df ? std::exp(mid) : mid * mid;
-    const double at = parameter_is_df ? deviate(x, parameter, other) : deviate(x, other, parameter);
-    // NaN (a degenerate moment at nonc = df = 0) counts as the deviate being large.
-    if (at > z || std::isnan(at)) {
+  const auto excess = [&](double u) {
+    const double parameter = parameter_is_df ? std::exp(u) : u * u;
+    return (parameter_is_df ? deviate(x, parameter, other) : deviate(x, other, parameter)) - z;
+  };
+  double f_low = excess(low);
+  double f_high = excess(high);
+  int kept = 0;
+  for (int i = 0; i < kMostSteps; ++i) {
+    const bool chord = std::isfinite(f_low) && std::isfinite(f_high) && f_low > 0.0 && f_high < 0.0;
+    const double mid = chord ? low + (high - low) * (f_low / (f_low - f_high)) : 0.5 * (low + high);
+    if (!(mid > low && mid < high)) break;
+    const double f = excess(mid);
+    if (f > 0.0 || std::isnan(f)) {
       low = mid;
+      f_low = f;
+      if (kept > 0) f_high *= 0.5;
+      kept = kept > 0 ? kept + 1 : 1;
     } else {
       high = mid;
+      f_high = f;
+      if (kept < 0) f_low *= 0.5;
+      kept = kept < 0 ? kept - 1 : -1;
     }
+    if (!(std::fabs(f) > kSettled) || high - low <= kSettled * (1.0 + std::fabs(low))) break;
   }
-  const double mid = 0.5 * (low + high);
+  const double mid = !(f_low > 0.0) || !(f_high < 0.0) || !std::isfinite(f_low - f_high)
+                         ? 0.5 * (low + high)
+                         : low + (high - low) * (f_low / (f_low - f_high));
   return parameter_is_df ? std::exp(mid) : std::min(mid * mid, std::nextafter(kNoncLimit, 0.0));
 }
 
