@@ -17,17 +17,30 @@
 //           in df and nonc; NaN refused (-4)
 //   p, q    0 <= p <= 1 for the inverses (-2 when outside or NaN)
 //
+// Methods. Below nonc 1e3 the tails are the Poisson mixture of central
+// probabilities (cumchn_); from nonc 1e3 on, and at every nonc for df above
+// 1e6 or x above 1e100, a trapezoidal rule on the path of steepest descent of
+// the distribution's inversion integral, at a cost that does not grow with
+// nonc, df or x (15 nodes at most). The density, the log tails below 2^-1022
+// and the slopes of the inverses come from the same rule wherever its saddle
+// parameter R = sqrt(df^2/4 + nonc x) is at least 30 and the values need it
+// (nonc from 1e3 on, df above 1e6, densities below e^-100, tails below the
+// doubles), otherwise from the mixture, which is short there.
+//
 // Accuracy, against 40-digit references (tests/data), relative unless said:
-//   p and q          as cumchn_: within 1e-13 for every nonc below 2^32,
-//                    for df up to 1e6, each tail where it is at least
-//                    1e-300
+//   p and q          within 1e-13 for every nonc below 2^32, for df up to
+//                    1e6, each tail where it is at least 1e-300; beyond df
+//                    1e6 from the rule, without a stated bound (it gives the
+//                    central limit at the mean, 1/2 + (2/3)/sqrt(4 pi df), to
+//                    within a unit at df 2e29, 1e40 and 1e120)
 //   log p, log q     the tail's relative accuracy as an absolute one (d ln p
-//                    = dp / p) for tails from 2^-1022 up; below that, summed
-//                    on the log scale, within 1e-13 of the log's size (log q
-//                    = -1e5 and beyond)
-//   density          within 1e-13 where it is at least 1e-300; its log within
-//                    1e-13 of its size where that is at least 1, 1e-13
-//                    absolute below
+//                    = dp / p) for tails from 2^-1022 up; below that within
+//                    1e-13 of the log's size (log q = -1e5 and beyond), from
+//                    the rule's exponent (ln(bracket) - E0) or a short sum
+//   density          within 1e-13 where it is at least 1e-300, for every
+//                    nonc below 2^32 and df from 0 (subnormal df included) to
+//                    1e6; its log within 1e-13 of its size where that is at
+//                    least 1, 1e-13 absolute below, at any depth
 //   inverses         within max(1e-13, 4 x the limit the problem's
 //                    conditioning sets: the tail's accuracy divided by the
 //                    relative slope of the tail); `error_bound` is the
@@ -36,11 +49,18 @@
 //                    relative 2.2e-16 |ln t|, which at df above about 1e17
 //                    is coarser than the conditioning limit)
 //
-// Cost of an inverse: x and nonc typically 3 to 4 evaluations of the
-// cumulative, each with a density beside it (Newton's iteration from the
-// two-moment cube-root approximation); df typically 5 to 7 (secant steps, the
-// df slope having no closed form). Tails below 2^-1022 are summed on the log
-// scale, which costs more (up to about 0.1 s at the largest noncentralities).
+// Cost (docs/performance.md, "The interface's functions against the tails",
+// measured by bench/interface_costs.cpp): the density costs about one
+// evaluation of the tails, a log tail below 2^-1022 one pass of the rule
+// (about 1.2 tails from nonc 1e3 on). An inverse is Newton's iteration from
+// the two-moment cube-root approximation, each evaluation the tail with its
+// slope beside it from the same pass of the rule (x: the density; nonc: f(x;
+// df + 2, nonc); df: the integral of d/d df), or from the mixture and its
+// density (df: secant steps where the rule's R is below 30): x and nonc
+// typically 2 to 4 evaluations, df 3 to 7. Where the distribution is a step
+// between neighbouring doubles (a standard deviation below 1/64 of their
+// spacing at the mean: df above about 1e20 at large nonc) the quantile and
+// df are read off the doubles about the step, in at most 4 evaluations.
 #ifndef DRAVIC_NCX2_HPP
 #define DRAVIC_NCX2_HPP
 
@@ -130,15 +150,15 @@ DRAVIC_CXX_API Tails tails(const NoncentralChiSquare& d, double x) noexcept;
 
 // ln p and ln q; a tail of 0 gives -inf. Correct far below the double range:
 // at df = 3, nonc = 10, x = 2e5, log q is about -1e5. A tail below 2^-1022
-// whose mixture's largest terms lie beyond index 1e11 (nonc x above about
-// 4e22) is not summed: outcome undefined. Such deep tails cost up to about
-// 0.1 s (20 sqrt(index / 2) steps of the sum); tails from 2^-1022 up cost
-// one evaluation of the cumulative.
+// costs one pass of the rule (or, where its R is below 30, a sum of the first
+// few mixture terms); tails from 2^-1022 up cost one evaluation of the
+// cumulative.
 DRAVIC_CXX_API LogTails log_tails(const NoncentralChiSquare& d, double x) noexcept;
 
 // The density at x, and its logarithm. At x = 0 it is +inf for df < 2,
-// e^(-nonc/2)/2 for df = 2 and 0 for df > 2; below 0 and at +inf it is 0;
-// undefined where the mixture's largest terms lie beyond index 1e11.
+// e^(-nonc/2)/2 for df = 2 and 0 for df > 2; below 0 and at +inf it is 0.
+// One pass of the rule, or the mixture summed on the log scale below nonc 1e3
+// (where its cost grows like sqrt(nonc)).
 DRAVIC_CXX_API Value density(const NoncentralChiSquare& d, double x) noexcept;
 DRAVIC_CXX_API Value log_density(const NoncentralChiSquare& d, double x) noexcept;
 
