@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The dravic command-line tool as its users run it: a table of invocations
 # with the exit code, the exact standard output and a piece of standard error
-# each must give; then writes that fail, the parallel batch against one
-# thread, and the inverses against the reference solutions of
-# tests/data/inversions.csv. Usage: test_cli.sh path/to/dravic [data dir]
+# each must give (every line of standard error a "dravic: " message): the
+# single values, the parser's and the tool's refusals, the number rule, the
+# batch mode with its pass-through columns, delimiters, file arguments and
+# empty inputs; then the progress line on a terminal, writes that fail, the
+# parallel batch against one thread, and the inverses against the reference
+# solutions of tests/data/inversions.csv.
+# Usage: test_cli.sh path/to/dravic [data dir]
 #
 # Values come from closed forms, not from the library. With nonc = 0:
 #   df = 2:    P(X <= x) = 1 - exp(-x/2), so x = 2 ln 4 = 2.772588722239781...
