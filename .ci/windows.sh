@@ -3,8 +3,10 @@
 # with mingw-w64, checks each one's PE headers (exports, ordinals, imports,
 # version resource) and runs the test suite under Wine (wine for i686,
 # wine64 for x86_64); builds the R package's DLL as R for Windows links it
-# (.ci/r-windows.sh); then builds the library for 32-bit x86 Linux with the
-# x87 unit's arithmetic and runs the suite there.
+# (.ci/r-windows.sh); runs the platform sweep against both DLLs and checks
+# its counts against README.md (tools/windows_sweep.sh); then builds the
+# library for 32-bit x86 Linux with the x87 unit's arithmetic and runs the
+# suite there.
 # Installs the Debian packages it needs when they are missing (needs root or
 # sudo then); does nothing to the system when they are all present.
 set -euo pipefail
@@ -42,6 +44,9 @@ cmake --build --preset windows-x86_64 -j "$jobs"
   "$wine64" wineboot -i >/dev/null 2>&1 || true
 )
 ctest --preset windows-x86_64 -j 1 --repeat until-pass:2 || failed+=(windows-x86_64)
+
+echo "--- the platform sweep: both DLLs against 64-bit Linux, as README.md states it"
+tools/windows_sweep.sh --check README.md || failed+=(sweep)
 
 echo "--- the R package's DLL as R for Windows builds it"
 bash .ci/r-windows.sh || failed+=(r-windows)

@@ -4,7 +4,9 @@
 # (default "1 2 N", N the hardware threads; the best of DRAVIC_BENCH_REPEATS
 # runs each, default 5), the check that every run writes the same bytes, and
 # the peak resident memory of a 1e7-row batch streamed through the tool from
-# a pipe.
+# a pipe (a producer slower than the tool: awk writing the rows as it goes)
+# and from a file (the reader ahead of the workers, holding the most chunks
+# in flight).
 #
 # The rows lie in the body of the distribution: df uniform in [1, 100], nonc
 # uniform in [0, 1000], x = (df + nonc) times a uniform factor in [0.5, 1.5],
@@ -61,6 +63,9 @@ for q in p x; do
   done
 done
 rss=$({ rows 10000000 | /usr/bin/time -f %M "$dravic" p --csv >/dev/null; } 2>&1)
+rows 10000000 >"$work/rows7.csv"
+rss_file=$({ /usr/bin/time -f %M "$dravic" p --csv <"$work/rows7.csv" >/dev/null; } 2>&1)
+rm -f "$work/rows7.csv"
 
 echo "Machine: $threads hardware threads, load average $load before the runs; best of $repeats runs."
 echo
@@ -72,4 +77,5 @@ done
 for j in $jobs_list; do
   echo "| 1e5 rows of x | $j | ${x_time[$j]} s | $(awk -v a="${x_time[1]}" -v b="${x_time[$j]}" 'BEGIN { printf "%.1f", a / b }') | |"
 done
-echo "| 1e7 rows of p, from a pipe | $threads | | | $((rss / 1024)) MB |"
+echo "| 1e7 rows of p, from a pipe (awk) | $threads | | | $((rss / 1024)) MB |"
+echo "| 1e7 rows of p, from a file | $threads | | | $((rss_file / 1024)) MB |"

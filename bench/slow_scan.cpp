@@ -66,8 +66,8 @@ void print_call(const Call& c) {
   if (c.which != 2) std::snprintf(x, sizeof x, "%.17g", c.x);
   if (c.which != 3) std::snprintf(df, sizeof df, "%.4g", c.df);
   if (c.which != 4) std::snprintf(nonc, sizeof nonc, "%.10g", c.nonc);
-  std::printf("  %.3f s  which %d  p %-8.3g x %-22s df %-10s nonc %-14s status %d\n", c.seconds,
-              c.which, c.which == 1 ? 0.0 : c.p, x, df, nonc, c.status);
+  std::printf("  %10.1f us  which %d  p %-8.3g x %-22s df %-10s nonc %-14s status %d\n",
+              c.seconds * 1e6, c.which, c.which == 1 ? 0.0 : c.p, x, df, nonc, c.status);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ int run_slow_scan(const char* csv_path) {
     }
     std::fprintf(out, "which,p,x,df,nonc,status,seconds\n");
     for (const Call& c : calls)
-      std::fprintf(out, "%d,%.17g,%.17g,%.17g,%.17g,%d,%.6f\n", c.which, c.p, c.x, c.df, c.nonc,
+      std::fprintf(out, "%d,%.17g,%.17g,%.17g,%.17g,%d,%.9f\n", c.which, c.p, c.x, c.df, c.nonc,
                    c.status, c.seconds);
     std::fclose(out);
   }
@@ -127,7 +127,8 @@ int run_slow_scan(const char* csv_path) {
     if (nonc <= 1e8) up_to_1e8 = std::max(up_to_1e8, c.seconds);
     up_to_limit = std::max(up_to_limit, c.seconds);
   }
-  std::printf("slowest call: %.3f s for nonc <= 1e8, %.3f s up to 2^32\n", up_to_1e8, up_to_limit);
+  std::printf("slowest call: %.1f us for nonc <= 1e8, %.1f us up to 2^32\n", up_to_1e8 * 1e6,
+              up_to_limit * 1e6);
 
   std::sort(calls.begin(), calls.end(),
             [](const Call& a, const Call& b) { return a.seconds > b.seconds; });

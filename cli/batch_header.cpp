@@ -1,8 +1,11 @@
 // The batch mode's header: the first record that is not blank names the
-// columns, each a known quantity of the subcommand (p or q for an inverse,
-// not both), in any order, each at most once, none also given as an option;
-// names may be quoted and have spaces around them. A known quantity that
-// the header does not name comes from its option.
+// columns. A name that is a known quantity of the subcommand (p or q for an
+// inverse, not both) makes its column an input, at most once and not also
+// given as an option; names may be quoted and have spaces around them. Any
+// other name is a column that passes through, except the names of the
+// output's own columns (the result, status, error), which would repeat
+// them. A known quantity that the header does not name comes from its
+// option.
 #include "batch_header.h"
 
 #include <array>
@@ -19,6 +22,31 @@ bool is_space(char c) { return c == ' ' || c == '\t'; }
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t\r") == std::string_view::npos; }
 
+// Why a header field cannot be a column; empty when it can. `q` is the known
+// quantity it names, if any.
+std::string refused_column(const BatchOptions& options, std::string_view name,
+                           const std::optional<Quantity>& q, const std::array<bool, 5>& is_column) {
+  const auto given = [&](Quantity k) {
+    return is_column[index_of(k)] || options.fixed[index_of(k)];
+  };
+  if (!q) {
+    if (name == "status" || name == "error")
+      return "column '" + std::string(name) + "' would repeat the output's " + std::string(name) +
+             " column: rename it";
+    return {};
+  }
+  if (*q == options.sought || (options.sought == Quantity::p && *q == Quantity::q))
+    return "column '" + std::string(name) + "' is what dravic " + name_of(options.sought) +
+           " computes";
+  if (is_column[index_of(*q)])
+    return "column '" + std::string(name) + "' appears twice in the header";
+  if (options.fixed[index_of(*q)])
+    return std::string(name) + " is both a column and --" + std::string(name) + ": give it once";
+  if (is_probability(*q) && (given(Quantity::p) || given(Quantity::q)))
+    return "p and q are both given (a column or an option): give one of them";
+  return {};
+}
+
 }  // namespace
 
 std::string_view trim(std::string_view s) {
@@ -27,30 +55,32 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::string read_error(int error) {
-  return std::string("dravic: cannot read standard input: ") + std::strerror(error) + "\n";
+std::string read_error(const Source& source, int error) {
+  return "dravic: cannot read " + source.name + ": " + std::strerror(error) + "\n";
 }
 
 std::optional<Job> read_header(const BatchOptions& options, RecordReader& reader,
-                               std::uint64_t& lines, int err) {
+                               const Source& source, std::uint64_t& lines, bool& empty, int err) {
+  empty = false;
+  const auto say = [&](const std::string& text) {
+    (void)write_all(err, "dravic: " + source.prefix + text + "\n");
+  };
   std::string record;
   bool first = true;
   for (;;) {
     std::uint64_t held = 0;
     const RecordReader::Got got = reader.record(record, held);
     if (got == RecordReader::Got::error) {
-      (void)write_all(err, read_error(reader.error()));
+      (void)write_all(err, read_error(source, reader.error()));
       return std::nullopt;
     }
     if (got == RecordReader::Got::end) {
-      (void)write_all(err, first ? "dravic: standard input is empty: expected a header line "
-                                   "naming the columns\n"
-                                 : "dravic: no header line on standard input, only blank lines\n");
+      empty = true;
       return std::nullopt;
     }
     if (got == RecordReader::Got::too_long) {
-      (void)write_all(err, "dravic: the header is longer than " + std::to_string(kMaxRecord) +
-                               " bytes: '" + quoted_prefix(record, kEchoLimit) + "...'\n");
+      say("the header is longer than " + std::to_string(kMaxRecord) + " bytes: '" +
+          quoted_prefix(record, kEchoLimit) + "...'");
       return std::nullopt;
     }
     lines += held;
@@ -60,41 +90,27 @@ std::optional<Job> read_header(const BatchOptions& options, RecordReader& reader
     if (!blank(record)) break;
   }
 
-  Job job{options, {}, {}};
+  Job job{options, {}, {}, {}};
   std::array<bool, 5> is_column{};
   std::vector<Field> names;
   std::string scratch;
-  parse_record(record, names, scratch);
-  const auto given = [&](Quantity q) {
-    return is_column[index_of(q)] || options.fixed[index_of(q)];
-  };
+  parse_record(record, names, scratch, options.delimiter);
   for (const Field& field : names) {
     const std::string_view name = trim(field.value);
     std::optional<Quantity> q;
     for (Quantity candidate : kQuantities)
       if (name == name_of(candidate)) q = candidate;
-    std::string message;
-    if (field.problem != FieldProblem::none) {
-      message = std::string("malformed CSV in the header: ") + describe(field.problem);
-    } else if (!q) {
-      message = "unknown column '" + quoted_prefix(name, kEchoLimit) + "' in the header";
-    } else if (*q == options.sought || (options.sought == Quantity::p && *q == Quantity::q)) {
-      message = "column '" + std::string(name) + "' is what dravic " + name_of(options.sought) +
-                " computes";
-    } else if (is_column[index_of(*q)]) {
-      message = "column '" + std::string(name) + "' appears twice in the header";
-    } else if (options.fixed[index_of(*q)]) {
-      message =
-          std::string(name) + " is both a column and --" + std::string(name) + ": give it once";
-    } else if (is_probability(*q) && (given(Quantity::p) || given(Quantity::q))) {
-      message = "p and q are both given (a column or an option): give one of them";
-    }
+    const std::string message =
+        field.problem != FieldProblem::none
+            ? std::string("malformed CSV in the header: ") + describe(field.problem)
+            : refused_column(options, name, q, is_column);
     if (!message.empty()) {
-      (void)write_all(err, "dravic: " + message + "\n");
+      say(message);
       return std::nullopt;
     }
-    is_column[index_of(*q)] = true;
-    job.columns.push_back(*q);
+    if (q) is_column[index_of(*q)] = true;
+    job.columns.push_back(q);
+    job.names.emplace_back(field.value);
   }
   for (Quantity q : kQuantities) {
     if (q == Quantity::q || q == options.sought || is_column[index_of(q)]) continue;
@@ -108,9 +124,8 @@ std::optional<Job> read_header(const BatchOptions& options, RecordReader& reader
     }
     const std::optional<double>& option = options.fixed[index_of(q)];
     if (!option) {
-      (void)write_all(err, std::string("dravic: ") + name_of(q) +
-                               (q == Quantity::p ? " (or q)" : "") +
-                               " is neither a column nor given as --" + name_of(q) + "\n");
+      say(std::string(name_of(q)) + (q == Quantity::p ? " (or q)" : "") +
+          " is neither a column nor given as --" + name_of(q));
       return std::nullopt;
     }
     set_parameter(job.defaults, q, *option);
@@ -119,10 +134,23 @@ std::optional<Job> read_header(const BatchOptions& options, RecordReader& reader
 }
 
 std::string output_header(const Job& job) {
+  const char d = job.options.delimiter;
   std::string s;
-  for (Quantity q : job.columns) s += std::string(name_of(q)) + ",";
-  s += job.options.sought == Quantity::p ? "p,q" : name_of(job.options.sought);
-  return s + ",status,error\n";
+  for (const std::string& name : job.names) {
+    append_field(s, name, d);
+    s += d;
+  }
+  if (job.options.sought == Quantity::p) {
+    s += 'p';
+    s += d;
+    s += 'q';
+  } else {
+    s += name_of(job.options.sought);
+  }
+  s += d;
+  s += "status";
+  s += d;
+  return s + "error\n";
 }
 
 }  // namespace dravic_cli

@@ -19,7 +19,7 @@ std::size_t end_beyond_limit(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-std::size_t record_end(std::string_view text, std::size_t begin) {
+std::size_t record_end(std::string_view text, std::size_t begin, char delimiter) {
   const char* base = text.data();
   const std::size_t size = text.size();
   const std::size_t limit = begin + kMaxRecord;
@@ -47,7 +47,8 @@ std::size_t record_end(std::string_view text, std::size_t begin) {
         i = quote + 2;
       }
     }
-    const std::size_t stop = text.find_first_of(",\n", i);
+    const char stops[] = {delimiter, '\n', '\0'};
+    const std::size_t stop = text.find_first_of(stops, i);
     if (stop == npos || stop > limit) return end_beyond_limit(text, limit);
     if (text[stop] == '\n') return stop + 1;
     i = stop + 1;
@@ -61,13 +62,14 @@ std::string_view record_text(std::string_view text, std::size_t begin, std::size
   return r;
 }
 
-void parse_record(std::string_view record, std::vector<Field>& fields, std::string& scratch) {
+void parse_record(std::string_view record, std::vector<Field>& fields, std::string& scratch,
+                  char delimiter) {
   fields.clear();
   scratch.clear();
-  // Each field takes at most twice its length of scratch (its unescaped
-  // value, then that value with the text after its closing quote): with
-  // room for twice the record, no reallocation moves the values taken.
-  scratch.reserve(2 * record.size());
+  // Each field takes at most its length of scratch (its value without the
+  // doubled quotes): with room for the record, no reallocation moves the
+  // values taken.
+  scratch.reserve(record.size());
   std::size_t i = 0;
   for (;;) {
     Field f;
@@ -106,15 +108,14 @@ void parse_record(std::string_view record, std::vector<Field>& fields, std::stri
       } else {
         f.value = record.substr(start, quote - start);
       }
+      const std::size_t field_start = i;
       i = quote + 1;
-      // After the closing quote: the field's end, or text kept as it stands.
-      const std::size_t comma = record.find(',', i);
+      // After the closing quote: the field's end, or text after it, when the
+      // field is malformed and its value is its text as it stands.
+      const std::size_t comma = record.find(delimiter, i);
       const std::size_t stop = comma == npos ? record.size() : comma;
       if (stop > i) {
-        const std::size_t from = scratch.size();
-        scratch.append(f.value);
-        scratch.append(record, i, stop - i);
-        f.value = std::string_view(scratch).substr(from);
+        f.value = record.substr(field_start, stop - field_start);
         f.problem = FieldProblem::text_after_quote;
       }
       fields.push_back(f);
@@ -122,7 +123,7 @@ void parse_record(std::string_view record, std::vector<Field>& fields, std::stri
       i = comma + 1;
       continue;
     }
-    const std::size_t comma = record.find(',', i);
+    const std::size_t comma = record.find(delimiter, i);
     const std::size_t stop = comma == npos ? record.size() : comma;
     f.value = record.substr(i, stop - i);
     if (f.value.find('"') != npos) f.problem = FieldProblem::quote_in_unquoted;
@@ -146,9 +147,9 @@ const char* describe(FieldProblem problem) {
   return "";
 }
 
-void append_field(std::string& out, std::string_view value) {
+void append_field(std::string& out, std::string_view value, char delimiter) {
   bool plain = true;
-  for (char c : value) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  for (char c : value) plain = plain && c != delimiter && c != '"' && c != '\r' && c != '\n';
   if (plain) {
     out.append(value);
     return;

@@ -1,14 +1,15 @@
 // Strict reading and writing of numbers for the command-line tool.
 //
 // Reading accepts plain decimal numbers only: an optional sign, digits with
-// an optional decimal point, an optional exponent. Anything else (empty
-// text, spaces, trailing characters, hexadecimal, "inf", "nan") is refused
+// an optional decimal point, an optional exponent, and spaces or tabs around
+// them. Anything else (empty text, spaces inside, trailing characters,
+// hexadecimal, "inf", "nan", thousands separators) is refused
 // rather than guessed at; so is a value that overflows a double, as out of
 // range, and one that is not zero but rounds to 0 (below half the smallest
 // subnormal, 2.4703282292062327e-324), as an underflow; subnormals that are
 // doubles read as themselves. The accepted text becomes the nearest double.
-// Every number the tool reads, --digits and --jobs included, goes through
-// this one reader.
+// Every number the tool reads, options (--digits and --jobs included) and
+// CSV fields alike, goes through this one reader.
 //
 // Writing uses std::to_chars: %g's form for a given number of digits, and
 // the shortest text that reads back as the same double for messages.
@@ -63,6 +64,8 @@ bool well_formed(std::string_view text) {
 }  // namespace
 
 ParsedNumber parse_number(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (!well_formed(text)) return {0.0, NumberError::malformed};
   // from_chars rounds to nearest as strtod does, without a locale or a
   // copy; it reports overflow and underflow alike as out of range, and

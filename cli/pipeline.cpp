@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "tool.h"
 
@@ -21,9 +22,13 @@ constexpr std::size_t kChunksPerJob = 4;
 
 }  // namespace
 
-Writer::Writer(int out, int err, int in, std::uint64_t lines_before)
-    : out_(out), err_(err), lines_before_(lines_before) {
-  progress_ = ::isatty(err) == 1;
+Writer::Writer(int out, int err, int in, std::uint64_t lines_before, std::string prefix,
+               bool progress)
+    : out_(out),
+      err_(err),
+      progress_(progress),
+      lines_before_(lines_before),
+      prefix_(std::move(prefix)) {
   struct stat st {};
   if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) total_bytes_ = static_cast<double>(st.st_size);
   start_ = std::chrono::steady_clock::now();
@@ -34,7 +39,8 @@ bool Writer::emit(const Chunk& chunk) {
     clear_progress();
     std::string text;
     for (const RowMessage& m : chunk.messages) {
-      text += "dravic: line " + std::to_string(lines_before_ + m.line + 1) + ": " + m.text + "\n";
+      text += "dravic: " + prefix_ + "line " + std::to_string(lines_before_ + m.line + 1) + ": " +
+              m.text + "\n";
     }
     (void)write_all(err_, text);
   }

@@ -45,13 +45,15 @@ struct Chunk {
   bool failed = false;
 };
 
-// Writes finished chunks in order, with the progress line: when standard
-// error is a terminal and the batch has run for a second, the rows done,
-// the rate and, for a regular file, the time left.
+// Writes finished chunks in order, with the progress line when `progress`
+// (the tool asks for it when standard error is a terminal and standard
+// output is not) and the batch has run for a second: the rows done, the
+// rate and, for a regular file, the time left.
 class Writer {
  public:
-  // `lines_before`: the line ends of the input before the first chunk.
-  Writer(int out, int err, int in, std::uint64_t lines_before);
+  // `lines_before`: the line ends of the input before the first chunk;
+  // `prefix`: what goes before the line number of a row's message.
+  Writer(int out, int err, int in, std::uint64_t lines_before, std::string prefix, bool progress);
   // Writes the chunk's messages and rows; false after a failed write.
   bool emit(const Chunk& chunk);
   void finish() { clear_progress(); }
@@ -71,6 +73,7 @@ class Writer {
   double total_bytes_ = 0;
   std::uint64_t rows_ = 0;
   std::uint64_t lines_before_ = 0;
+  std::string prefix_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_shown_{};
 };

@@ -58,7 +58,7 @@ std::size_t RecordReader::last_record_end() const {
   }
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t end = record_end(text, pos);
+    const std::size_t end = record_end(text, pos, delimiter_);
     if (end == std::string_view::npos) break;
     pos = end;
   }
@@ -96,7 +96,7 @@ RecordReader::Got RecordReader::record(std::string& text, std::uint64_t& lines) 
   text.clear();
   lines = 0;
   for (;;) {
-    std::size_t end = record_end(pending_, 0);
+    std::size_t end = record_end(pending_, 0, delimiter_);
     if (end == std::string_view::npos && eof_ && !pending_.empty()) end = pending_.size();
     if (end != std::string_view::npos) {
       lines = static_cast<std::uint64_t>(

@@ -15,7 +15,7 @@ class RecordReader {
  public:
   enum class Got { records, too_long, end, error };
 
-  explicit RecordReader(int fd) : fd_(fd) {}
+  RecordReader(int fd, char delimiter) : fd_(fd), delimiter_(delimiter) {}
 
   // One record, without its line end (for the header); `lines` the line
   // ends it held. too_long gives its first kEchoLimit bytes.
@@ -39,6 +39,7 @@ class RecordReader {
   Got skip_long_record(std::string& text, std::uint64_t& lines);
 
   int fd_;
+  char delimiter_;
   std::string pending_;  // read, not yet handed on; starts at a record's start
   bool eof_ = false;
   int error_ = 0;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dravic_cli {
 
@@ -100,8 +101,9 @@ std::string describe(Quantity sought, const Outcome& outcome);
 // The domain of the distribution, for --help and for messages.
 extern const char* const kDomain;
 
-// Strict reading of numbers: [+-]digits[.digits][(e|E)[+-]digits] with at
-// least one digit before the exponent, nothing before or after it. Text of
+// Strict reading of numbers, the one rule for options and CSV fields:
+// [+-]digits[.digits][(e|E)[+-]digits] with at least one digit before the
+// exponent, spaces or tabs around it and nothing else. Text of
 // that form whose value overflows a double is out of range; text whose value
 // is not zero but rounds to 0 (below half the smallest subnormal) underflows.
 enum class NumberError { none, malformed, out_of_range, underflow };
@@ -143,14 +145,19 @@ struct BatchOptions {
   int digits = 17;
   Precision precision = Precision::full;
   int jobs = 1;
+  char delimiter = ',';
+  bool progress = false;  // show the progress line on standard error
 };
 
-// The batch mode: reads a header naming the known columns and then records
-// from file descriptor `in`, writes each record with its result, status and
-// error to `out`, and messages to `err`. Returns the exit code: 0 when every
-// row succeeded, 1 when a row was refused, failed or malformed, 2 for a bad
-// header, 3 for an input or output error.
-int run_batch(const BatchOptions& options, int in, int out, int err);
+// The batch mode: reads each input in turn (file names, "-" for standard
+// input; none: standard input), each a header naming its columns and then
+// records, and writes one header and each record with its result, status
+// and error to `out`, messages to `err`. An input without a header (empty,
+// or blank lines only) gives nothing. Returns the exit code: 0 when every
+// row succeeded (or there were none), 1 when a row was refused, failed or
+// malformed, 2 for a bad header, 3 for an input or output error.
+int run_batch(const BatchOptions& options, const std::vector<std::string>& inputs, int out,
+              int err);
 
 }  // namespace dravic_cli
 

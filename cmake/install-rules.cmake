@@ -57,3 +57,10 @@ install(
   FILES ${PROJECT_BINARY_DIR}/dravic-cxx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT cxx)
+
+# The license beside the documentation; on Windows the export list, from
+# which MSVC's lib /def makes an import library.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/export/dravic.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()

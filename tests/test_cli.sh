@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The dravic command-line tool as its users run it: a table of invocations
 # with the exit code, the exact standard output and a piece of standard error
-# each must give; then writes that fail, the parallel batch against one
-# thread, and the inverses against the reference solutions of
-# tests/data/inversions.csv. Usage: test_cli.sh path/to/dravic [data dir]
+# each must give (every line of standard error a "dravic: " message): the
+# single values, the parser's and the tool's refusals, the number rule, the
+# batch mode with its pass-through columns, delimiters, file arguments and
+# empty inputs; then the progress line on a terminal, writes that fail, the
+# parallel batch against one thread, and the inverses against the reference
+# solutions of tests/data/inversions.csv.
+# Usage: test_cli.sh path/to/dravic [data dir]
 #
 # Values come from closed forms, not from the library. With nonc = 0:
 #   df = 2:    P(X <= x) = 1 - exp(-x/2), so x = 2 ln 4 = 2.772588722239781...
@@ -30,6 +34,7 @@
 set -u
 dravic=$1
 data_dir=${2:-$(dirname "$0")/data}
+VERSION=$(cat "$(dirname "$0")/../VERSION")
 failures=0
 case_count=0
 work=$(mktemp -d)
@@ -41,7 +46,9 @@ fail() {
 }
 
 # check NAME EXIT STDOUT STDERR_PART STDIN ARGS...
-# STDOUT is the exact output, or ~TEXT for output that contains TEXT.
+# STDOUT is the exact output, or ~TEXT for output that contains TEXT. Every
+# line of standard error, whatever the case, is a message of the form
+# "dravic: ...".
 # STDIN is printf %b text, !COMMAND whose output is the input, <PATH for a
 # file or directory, or <&- for a closed standard input.
 check() {
@@ -72,6 +79,7 @@ check() {
   else
     [[ -z $err_text ]] || ok=0
   fi
+  if [[ -n $err_text ]] && grep -qv '^dravic: ' <<<"$err_text"; then ok=0; fi
   if [[ $ok -eq 0 ]]; then
     fail "$name: dravic $*"
     printf '  exit %s (want %s)\n  stdout: %s\n  want:   %s\n  stderr: %s\n  want:   %s\n' \
@@ -152,16 +160,34 @@ check half_smallest      2 ''                         'is out of range (not zero
 check zero_exponent      0 'x = 0'                    ''                                                  '' x --p 0e-400 --df 3 --nonc 2
 check subnormal_p        0 'x = 5.20939707868e-207'   ''                                                  '' x --p 1e-310 --df 3 --nonc 0
 check digits_hex         2 ''                         "--digits must be a whole number from 1 to 17, not '0x10'" '' p --x 1 --df 3 --nonc 2 --digits 0x10
-check digits_space       2 ''                         "--digits must be a whole number from 1 to 17, not ' 5'" '' p --x 1 --df 3 --nonc 2 --digits ' 5'
-check digits_trailing    2 ''                         "--digits must be a whole number from 1 to 17, not '5 '" '' p --x 1 --df 3 --nonc 2 --digits '5 '
+# One rule for options and fields: spaces and tabs around a number, nothing
+# inside it.
+check spaces_option      0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x " $X75"$'\t' --df ' 2' --nonc '0 ' --digits ' 6 '
+check spaces_field       0 $'x,df,p,q,status,error\n 2.772588722239781\t, 2 ,0.75,0.25,0,' '' 'x,df\n 2.772588722239781\t, 2 \n' p --nonc 0 --csv --digits 6
+check space_inside       2 ''                         "malformed number for --x: '1 0'"                   '' p --x '1 0' --df 3 --nonc 2
+check digits_inside      2 ''                         "--digits must be a whole number from 1 to 17, not '5 5'" '' p --x 1 --df 3 --nonc 2 --digits '5 5'
 check digits_range       2 ''                         "--digits must be a whole number from 1 to 17, not '18'" '' p --x 1 --df 3 --nonc 2 --digits 18
 check digits_fraction    2 ''                         "not '5.5'"                                         '' p --x 1 --df 3 --nonc 2 --digits 5.5
 check digits_decimal     0 $'p = 0.75\nq = 0.25'      ''                                                  '' p --x $X75 --df 2 --nonc 0 --digits +06
-check jobs_zero          2 ''                         "--jobs must be a whole number from 1 to 256, not '0'" '' p --x 1 --df 3 --nonc 2 --jobs 0
-check unknown_option     2 ''                         '--bogus'                                           '' p --x 10 --df 3 --nonc 2 --bogus
-check sought_as_option   2 ''                         '--p'                                               '' p --p 0.5 --x 10 --df 3 --nonc 2
-check missing_option     2 ''                         '--nonc is required'                                '' p --x 10 --df 3
-check no_subcommand      2 ''                         'A subcommand is required'                          ''
+check jobs_zero          2 ''                         "--jobs must be a whole number from 1 to 256, not '0'" '' p --df 3 --nonc 2 --csv --jobs 0
+# The parser's messages in the tool's words.
+check unknown_option     2 ''                         'dravic: unknown option or argument: --bogus (see dravic p --help)' '' p --x 10 --df 3 --nonc 2 --bogus
+check sought_as_option   2 ''                         'dravic: unknown option or argument: --p'           '' p --p 0.5 --x 10 --df 3 --nonc 2
+check option_twice       2 ''                         'dravic: --x is given more than once'               '' p --x 1 --x 2 --df 3 --nonc 2
+check option_no_value    2 ''                         'dravic: --nonc needs a value'                      '' p --x 1 --df 3 --nonc
+check missing_option     2 ''                         'dravic: --nonc is required'                        '' p --x 10 --df 3
+check no_subcommand      2 ''                         'dravic: a subcommand is required: p, x, df or nonc' ''
+check unknown_subcommand 2 ''                         "dravic: unknown subcommand 'foo': the subcommands are p, x, df and nonc" '' foo --x 1
+check unknown_top_option 2 ''                         'dravic: unknown option or argument: --bogus (see dravic --help)' '' --bogus
+check version            0 "dravic $VERSION"          ''                                                  '' --version
+check version_subcommand 2 ''                         'dravic: --version takes no subcommand'             '' --version p --x 1 --df 2 --nonc 0
+# Options that do nothing in the chosen mode are refused.
+check jobs_single        2 ''                         'dravic: --jobs applies only with --csv'            '' p --x 1 --df 3 --nonc 2 --jobs 2
+check delimiter_single   2 ''                         'dravic: --delimiter applies only with --csv'       '' x --p 0.5 --df 3 --nonc 2 --delimiter tab
+check progress_single    2 ''                         'dravic: --no-progress applies only with --csv'     '' p --x 1 --df 3 --nonc 2 --no-progress
+check file_single        2 ''                         "dravic: 'in.csv': input files are read only with --csv" '' p --x 1 --df 3 --nonc 2 in.csv
+check tolerance_p        2 ''                         'dravic: --tolerance applies to the inverses (x, df, nonc), not to p' '' p --x 1 --df 3 --nonc 2 --tolerance driver
+check tolerance_full_p   2 ''                         'not to p'                                          '' p --x 1 --df 3 --nonc 2 --tolerance full
 # The batch mode: every row keeps its own fields, failures in the error column.
 check csv_batch          1 "$H"$'\n2.772588722239781,2,0.75,0.25,0,\n0,3,0,1,0,\n1,-1,,,-5,df must not be negative\nabc,2,,,,malformed number \'abc\' in column x\n1,2,,,,"3 fields, expected 2: \'1,2,3\'",3' \
   'line 5: malformed number' 'x,df\n2.772588722239781,2\n0,3\n1,-1\nabc,2\n1,2,3\n' p --nonc 0 --csv --digits 6
@@ -182,7 +208,7 @@ check csv_quoted_comma   1 "$H"$'\n"1,0",3,,,,"malformed number \'1,0\' in colum
 check csv_quoted_quote   1 "$H"$'\n"a""b",3,,,,"malformed number \'a""b\' in column x"' 'line 2: malformed number' 'x,df\n"a""b",3\n' p --nonc 2 --csv
 check csv_quoted_lines   1 "$H"$'\n"a\nb",3,,,,malformed number \'a\\x0ab\' in column x\n1,-1,,,-5,df must not be negative' 'line 4: df must not be negative' 'x,df\n"a\nb",3\n1,-1\n' p --nonc 2 --csv
 check csv_stray_quote    1 "$H"$'\n"1""2",3,,,,"malformed CSV in field 1: a quote inside an unquoted field: \'1""2,3\'"' 'line 2: malformed CSV in field 1' 'x,df\n1"2,3\n' p --nonc 2 --csv
-check csv_after_quote    1 "$H"$'\n12,3,,,,"malformed CSV in field 1: text after the closing quote: \'""1""2,3\'"' 'line 2: malformed CSV' 'x,df\n"1"2,3\n' p --nonc 2 --csv
+check csv_after_quote    1 "$H"$'\n"""1""2",3,,,,"malformed CSV in field 1: text after the closing quote: \'""1""2,3\'"' 'line 2: malformed CSV' 'x,df\n"1"2,3\n' p --nonc 2 --csv
 check csv_not_utf8       1 "$H"$'\n\xff\xfe,3,,,,malformed number \'\\xff\\xfe\' in column x' 'line 2: malformed number' 'x,df\n\xff\xfe,3\n' p --nonc 2 --csv
 check csv_q_column       0 $'q,nonc,x,status,error\n1e-200,10,1118.62185693884,0,\n0,10,inf,0,' '' 'q,nonc\n1e-200,10\n0,10\n' x --df 3 --csv
 check csv_q_option       0 $'nonc,x,status,error\n10,1118.62185693884,0,' ''               'nonc\n10\n' x --df 3 --q 1e-200 --csv
@@ -198,14 +224,76 @@ check csv_long_line      1 "$H"$'\n,,,,,record longer than 65536 bytes: \'777777
 # A quote left open ends its record at the first line end beyond 64 KiB.
 check csv_open_quote     1 "$H"$'\n,,,,,"record longer than 65536 bytes: \'""77777777777777777777777777777777777777\\x0a...\'"\n10,3,0.898565,0.101435,0,' \
   'line 2: record longer than 65536 bytes' "$OPEN_QUOTE" p --nonc 2 --csv --digits 6
-check csv_unknown_column 2 ''                         "unknown column 'y'"                                'x,y\n1,2\n' p --nonc 0 --csv
+# Columns the tool does not know pass through in place, their values byte
+# for byte; the output's own names are not taken.
+check csv_pass_through   0 $'id,x,df,label,p,q,status,error\na 1,10,3,"x,y",0.898565,0.101435,0,\n\xff,10,3,"say ""hi""",0.898565,0.101435,0,' '' 'id,x,df,label\na 1,10,3,"x,y"\n\xff,10,3,"say ""hi"""\n' p --nonc 2 --csv --digits 6
+check csv_pass_inverse   0 $'nonc,name,q,x,status,error\n10,deep,1e-200,1118.62185693884,0,' ''  'nonc,name,q\n10,deep,1e-200\n' x --df 3 --csv
+check csv_pass_case      2 ''                         'dravic: x is neither a column nor given as --x'    'X,df\n1,2\n' p --nonc 0 --csv
+check csv_status_column  2 ''                         "dravic: column 'status' would repeat the output's status column: rename it" 'x,df,status\n1,2,ok\n' p --nonc 0 --csv
+check csv_error_column   2 ''                         "column 'error' would repeat"                       'error,x,df\n,1,2\n' p --nonc 0 --csv
 check csv_sought_column  2 ''                         "column 'p' is what dravic p computes"              'p,x\n1,2\n' p --df 1 --nonc 0 --csv
 check csv_twice          2 ''                         "column 'x' appears twice in the header"            'x,x\n1,2\n' p --df 1 --nonc 0 --csv
 check csv_missing_known  2 ''                         'nonc is neither a column nor given as --nonc'      'x,df\n1,2\n' p --csv
-check csv_empty_input    2 ''                         'standard input is empty'                           '' p --csv
-check csv_blank_input    2 ''                         'no header line on standard input, only blank lines' '\n \n' p --csv
+# An input without a header gives nothing, and no error.
+check csv_empty_input    0 ''                         ''                                                  '' p --csv
+check csv_blank_input    0 ''                         ''                                                  '\n \n' p --nonc 2 --csv
 check csv_directory      3 ''                         'cannot read standard input: Is a directory'        "</" p --nonc 2 --csv
 check csv_closed_stdin   3 ''                         'cannot read standard input: Bad file descriptor'   '<&-' p --nonc 2 --csv
+
+# Other delimiters: a tab (by name) or any one byte, in and out; quoted
+# where a field holds it.
+T=$'\t'
+check tsv                0 "x${T}df${T}id${T}p${T}q${T}status${T}error"$'\n'"10${T}3${T}a,b${T}0.898565${T}0.101435${T}0${T}" '' 'x\tdf\tid\n10\t3\ta,b\n' p --nonc 2 --csv --delimiter tab --digits 6
+check tsv_quoted         0 "x${T}df${T}id${T}p${T}q${T}status${T}error"$'\n'"10${T}3${T}\"a${T}b\"${T}0.898565${T}0.101435${T}0${T}" '' 'x\tdf\tid\n10\t3\t"a\tb"\n' p --nonc 2 --csv --delimiter tab --digits 6
+check tsv_not_comma      1 "x${T}df${T}p${T}q${T}status${T}error"$'\n'"10,3${T}3${T}${T}${T}${T}malformed number '10,3' in column x" 'line 2: malformed number' 'x\tdf\n10,3\t3\n' p --nonc 2 --csv --delimiter tab
+check semicolon          0 $'x;df;p;q;status;error\n10;3;0.898565;0.101435;0;' ''   'x;df\n10;3\n' p --nonc 2 --csv --delimiter ';' --digits 6
+check delimiter_quote    2 ''                         "dravic: --delimiter must be tab or one byte other than a quote" '' p --nonc 2 --csv --delimiter '"'
+check delimiter_digit    2 ''                         "not '5'"                                           '' p --nonc 2 --csv --delimiter 5
+check delimiter_long     2 ''                         "not '::'"                                          '' p --nonc 2 --csv --delimiter '::'
+
+# Inputs named as arguments, - for standard input: each with its header, one
+# header out; an input without a header adds nothing; messages name the input.
+printf 'x,df,id\n10,3,a\n' >"$work/a.csv"
+printf '\xef\xbb\xbfx,df,id\r\n10,3,b\r\n1,-1,c\r\n' >"$work/b.csv"
+printf 'df,x,id\n3,10,a\n' >"$work/swapped.csv"
+: >"$work/empty.csv"
+HA='x,df,id,p,q,status,error'
+check files              1 "$HA"$'\n10,3,a,0.898565,0.101435,0,\n10,3,b,0.898565,0.101435,0,\n1,-1,c,,,-5,df must not be negative' \
+  "dravic: $work/b.csv: line 3: df must not be negative" '' p --nonc 2 --csv --digits 6 "$work/a.csv" "$work/b.csv"
+check files_stdin        0 "$HA"$'\n10,3,a,0.898565,0.101435,0,\n10,3,s,0.898565,0.101435,0,\n10,3,a,0.898565,0.101435,0,' '' 'x,df,id\n10,3,s\n' \
+  p --nonc 2 --csv --digits 6 "$work/a.csv" - "$work/empty.csv" "$work/a.csv"
+check files_empty_first  0 "$HA"$'\n10,3,a,0.898565,0.101435,0,' ''                  '' p --nonc 2 --csv --digits 6 "$work/empty.csv" "$work/a.csv"
+check files_only_empty   0 ''                         ''                                                  '' p --nonc 2 --csv "$work/empty.csv" "$work/empty.csv"
+check files_other_header 2 "$HA"$'\n10,3,a,0.898565,0.101435,0,' "dravic: $work/swapped.csv: its header gives the columns 'df,x,id,p,q,status,error', not those of the first input" \
+  '' p --nonc 2 --csv --digits 6 "$work/a.csv" "$work/swapped.csv"
+check files_missing      3 ''                         "dravic: cannot read $work/none.csv: No such file or directory" '' p --nonc 2 --csv "$work/none.csv"
+check files_directory    3 ''                         "dravic: cannot read $work: Is a directory"        '' p --nonc 2 --csv "$work"
+check files_dash_option  2 ''                         'unknown option or argument: --what'               '' p --nonc 2 --csv --what
+check files_after_dashes 3 ''                         "dravic: cannot read --what: No such file or directory" '' p --nonc 2 --csv -- --what
+
+# Progress: on a terminal standard error while standard output is not, and
+# then only for a batch that runs for a second; never with --no-progress,
+# nor with standard output on the terminal (where it would run into the
+# rows). `script` gives the tool a terminal.
+if command -v script >/dev/null; then
+  slow='{ echo x,df; echo 10,3; sleep 1.5; echo 20,3; sleep 0.5; echo 30,3; }'
+  progress_case() {
+    local name=$1 want=$2 redirect=$3
+    shift 3
+    case_count=$((case_count + 1))
+    script -qec "$slow | '$dravic' p --nonc 2 --csv $* $redirect" "$work/typescript" >/dev/null 2>&1
+    local code=$? shown=0
+    grep -q 'rows/s' "$work/typescript" && shown=1
+    if [[ $code -ne 0 || $shown -ne $want ]]; then
+      fail "progress $name: exit $code, progress shown: $shown (want $want)"
+    fi
+  }
+  progress_case stdout_file 1 ">'$work/progress.out'"
+  progress_case no_progress 0 ">'$work/progress.out'" --no-progress
+  progress_case stdout_terminal 0 ''
+else
+  fail "no script(1) to give the tool a terminal"
+fi
 
 # Writes that fail: a full disk gives a message and exit 3, in every mode.
 check_full() {

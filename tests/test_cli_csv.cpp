@@ -26,14 +26,15 @@ using dravic_cli::FieldProblem;
 constexpr std::size_t npos = std::string_view::npos;
 
 // The records of `text` as the tool's reader cuts and splits them.
-std::vector<std::vector<std::string>> read_with_tool_reader(std::string_view text) {
+std::vector<std::vector<std::string>> read_with_tool_reader(std::string_view text,
+                                                            char delimiter = ',') {
   std::vector<std::vector<std::string>> out;
   std::vector<dravic_cli::Field> fields;
   std::string scratch;
   for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = dravic_cli::record_end(text, pos);
+    std::size_t end = dravic_cli::record_end(text, pos, delimiter);
     if (end == npos) end = text.size();
-    dravic_cli::parse_record(dravic_cli::record_text(text, pos, end), fields, scratch);
+    dravic_cli::parse_record(dravic_cli::record_text(text, pos, end), fields, scratch, delimiter);
     std::vector<std::string> values;
     for (const dravic_cli::Field& f : fields) values.emplace_back(f.value);
     out.push_back(values);
@@ -83,8 +84,8 @@ TEST(CliCsv, MalformedFieldsKeepTheirText) {
   };
   const std::vector<Case> cases = {
       {"1\"2,3", 0, FieldProblem::quote_in_unquoted, "1\"2"},
-      {"\"1\"2,3", 0, FieldProblem::text_after_quote, "12"},
-      {"4,\"a\"\"b\"c", 1, FieldProblem::text_after_quote, "a\"bc"},
+      {"\"1\"2,3", 0, FieldProblem::text_after_quote, "\"1\"2"},
+      {"4,\"a\"\"b\"c", 1, FieldProblem::text_after_quote, "\"a\"\"b\"c"},
       {"4,\"abc", 1, FieldProblem::unclosed_quote, "\"abc"},
       {"4,\"a\"\"bc", 1, FieldProblem::unclosed_quote, "\"a\"\"bc"},
   };
@@ -120,7 +121,7 @@ TEST(CliCsv, RecordEnds) {
 // Random field values of every awkward kind.
 std::string random_value(std::mt19937& rng) {
   static const std::string kAlphabet =
-      std::string("0123456789.e-+ ,\"\r\nabc\t") + "\xef\xbb\xbf" + "\x80\xff\xc3\xa9";
+      std::string("0123456789.e-+ ,;\"\r\nabc\t") + "\xef\xbb\xbf" + "\x80\xff\xc3\xa9";
   std::uniform_int_distribution<int> length(0, 8);
   std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
   std::string v;
@@ -130,8 +131,9 @@ std::string random_value(std::mt19937& rng) {
 
 // A field as a writer of CSV might put it: as it is where that is safe, or
 // quoted (always where CSV needs it, sometimes where it does not).
-std::string random_field(std::mt19937& rng, const std::string& value) {
-  const bool needs = value.find_first_of(",\"\r\n") != npos;
+std::string random_field(std::mt19937& rng, const std::string& value, char delimiter = ',') {
+  const char special[] = {delimiter, '"', '\r', '\n', '\0'};
+  const bool needs = value.find_first_of(special) != npos;
   if (needs || rng() % 4 == 0) {
     std::string q = "\"";
     for (char c : value) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -140,9 +142,13 @@ std::string random_field(std::mt19937& rng, const std::string& value) {
   return value;
 }
 
+// Through the writer and the reader with a comma, a tab (TSV) or a
+// semicolon as the delimiter; the alphabet holds all three.
 TEST(CliCsv, RandomFieldsRoundTrip) {
   std::mt19937 rng(20231);
+  constexpr char kDelimiters[] = {',', '\t', ';'};
   for (int trial = 0; trial < 300; ++trial) {
+    const char delimiter = kDelimiters[trial % 3];
     Records want;
     std::string text;
     const int rows = 1 + static_cast<int>(rng() % 6);
@@ -151,15 +157,15 @@ TEST(CliCsv, RandomFieldsRoundTrip) {
       const int n = 1 + static_cast<int>(rng() % 5);
       for (int i = 0; i < n; ++i) values.push_back(random_value(rng));
       for (int i = 0; i < n; ++i) {
-        if (i > 0) text += ',';
+        if (i > 0) text += delimiter;
         std::string out;
-        dravic_cli::append_field(out, values[i]);
-        text += rng() % 2 == 0 ? out : random_field(rng, values[i]);
+        dravic_cli::append_field(out, values[i], delimiter);
+        text += rng() % 2 == 0 ? out : random_field(rng, values[i], delimiter);
       }
       text += rng() % 2 == 0 ? "\n" : "\r\n";
       want.push_back(values);
     }
-    EXPECT_EQ(read_with_tool_reader(text), want) << "trial " << trial;
+    EXPECT_EQ(read_with_tool_reader(text, delimiter), want) << "trial " << trial;
   }
 }
 

@@ -11,6 +11,8 @@
 #   bench                    .ci/bench.sh: the benchmarks' build
 #   fuzz                     .ci/fuzz.sh: a bounded run of every fuzz target
 #   valgrind                 .ci/valgrind.sh: the test suite under memcheck
+#   docs                     .ci/docs.sh: the API reference (Doxygen, no
+#                            warning), versions, man page, documented figures
 # First the Debian packages that the chosen tiers need are installed, when
 # missing (tools/install-deps.sh; needs root or sudo then). Then the tiers,
 # which build in separate directories (build/<preset>), run side by side and
@@ -24,7 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(release sanitize tsan format windows r python bench fuzz valgrind)
+all=(release sanitize tsan format windows r python bench fuzz valgrind docs)
 tiers=("$@")
 [ ${#tiers[@]} -gt 0 ] || tiers=("${all[@]}")
 
@@ -39,6 +41,7 @@ for tier in "${tiers[@]}"; do
     bench) groups+=(core bench) ;;
     fuzz) groups+=(core fuzz) ;;
     valgrind) groups+=(core valgrind) ;;
+    docs) groups+=(core docs) ;;
     *) echo "unknown tier: $tier (tiers: ${all[*]})" >&2; exit 2 ;;
   esac
 done

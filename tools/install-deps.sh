@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of the project's jobs needs,
 # only those that are missing. Groups: core (build, tests, the command-line
-# tool), lint, windows, r, python, bench, fuzz, valgrind; "all" for every group.
+# tool), lint, windows, r, python, bench, fuzz, valgrind, docs; "all" for
+# every group. (docs: Doxygen, groff for the man page, and Chromium, with
+# which the rendered reference is looked at by hand.)
 # Needs root (or sudo) when something is missing.
 set -euo pipefail
 
@@ -14,11 +16,12 @@ declare -A group_packages=(
   [bench]="libbenchmark-dev libboost-dev r-mathlib r-base-core time"
   [fuzz]="clang libclang-rt-14-dev"
   [valgrind]="valgrind"
+  [docs]="doxygen groff-base python3 chromium"
 )
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(core)
-if [ "${groups[0]}" = all ]; then groups=(core lint windows r python bench fuzz valgrind); fi
+if [ "${groups[0]}" = all ]; then groups=(core lint windows r python bench fuzz valgrind docs); fi
 
 wanted=()
 need_i386=0

@@ -2,7 +2,8 @@
 # Regenerates docs/performance.md and its figures from a fresh run: builds the
 # library and the benchmarks with the bench preset (release, in build/bench),
 # runs the benchmark binary (a few minutes), the cost model, the slow-input
-# scan (about a minute) and the accuracy report, draws the figures with R and
+# scan (about a minute) and the accuracy report, draws the figures with R
+# (speed against the peers, the cost against the noncentrality, accuracy) and
 # writes the page and README's headline table. The raw outputs stay in the
 # build directory (report/).
 #
@@ -19,6 +20,9 @@ mkdir -p "$raw" "$root/docs/figures"
 echo "running the benchmarks (a few minutes)..."
 "$build/bench/dravic_bench" --benchmark_out="$raw/bench.json" --benchmark_out_format=json "$@" \
   | tee "$raw/bench.txt"
+
+python3 "$root/tools/render_performance.py" --speed-csv "$raw/bench.json" "$raw/speed.csv"
+Rscript "$root/tools/plot_speed.R" "$raw/speed.csv" "$root/docs/figures/speed.png"
 
 echo "running the cost model and the slow-input scan..."
 "$build/bench/dravic_costs" "$raw/costs.csv" | tee "$raw/costs.txt"

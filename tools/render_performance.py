@@ -14,8 +14,14 @@ With a ninth argument, the path of README.md, it also rewrites the headline
 table there (between the markers <!-- headline:begin --> and
 <!-- headline:end -->) from the same run, so the two never disagree.
 
+The speed figure (figures/speed.png beside the accuracy figure) is drawn by
+tools/plot_speed.R from the CSV that the second form writes from the same
+benchmark run: one row per workload of the main grids and implementation,
+with the median nanoseconds per evaluation.
+
 Usage: render_performance.py BENCH.json ACCURACY.md BUILD_DIR FIGURE OUTPUT.md
                              COSTS.csv SLOW_SCAN.csv COST_FIGURE [README.md]
+       render_performance.py --speed-csv BENCH.json SPEED.csv
 """
 import csv
 import json
@@ -288,18 +294,19 @@ def scan_section(calls):
     upto_1e8 = max(c["seconds"] for c in calls if c["which"] == 4 or c["nonc"] <= 1e8)
     overall = max(c["seconds"] for c in calls)
     lines = [f"{len(calls)} calls of cdfchn_, {total:.1f} s in all. The slowest call takes "
-             f"**{upto_1e8:.3f} s** for nonc up to 1e8 and **{overall:.3f} s** up to 2^32 "
-             "(goals: at most 1 s and 2 s).", "",
-             "| nonc | slowest call | seconds |", "|---:|---|---:|"]
+             f"**{upto_1e8 * 1e6:.0f} µs** for nonc up to 1e8 and **{overall * 1e6:.0f} µs** up "
+             "to 2^32 (goals: at most 1 s and 2 s).", "",
+             "| nonc | slowest call | microseconds |", "|---:|---|---:|"]
     bands = sorted({c["nonc"] for c in calls if c["which"] != 4})
     for band in bands:
         worst = max((c for c in calls if c["which"] != 4 and c["nonc"] == band),
                     key=lambda c: c["seconds"])
-        lines.append(f"| {band:.10g} | {scan_call(worst)} | {worst['seconds']:.3f} |")
+        lines.append(f"| {band:.10g} | {scan_call(worst)} | {worst['seconds'] * 1e6:.1f} |")
     fours = [c for c in calls if c["which"] == 4]
     if fours:
         worst = max(fours, key=lambda c: c["seconds"])
-        lines.append(f"| (sought, up to 1e4) | {scan_call(worst)} | {worst['seconds']:.3f} |")
+        lines.append(f"| (sought, up to 1e4) | {scan_call(worst)} | "
+                     f"{worst['seconds'] * 1e6:.1f} |")
     return "\n".join(lines)
 
 
@@ -331,7 +338,8 @@ def headline(meds, calls):
         upto_1e8 = max(c["seconds"] for c in calls if c["which"] == 4 or c["nonc"] <= 1e8)
         overall = max(c["seconds"] for c in calls)
         lines += ["", f"The slowest call of the slow-input scan (p down to 1e-300, nonc up to "
-                  f"2^32) takes {upto_1e8:.2g} s for nonc up to 1e8 and {overall:.2g} s up to 2^32."]
+                  f"2^32) takes {upto_1e8 * 1e6:.0f} µs for nonc up to 1e8 and {overall * 1e6:.0f} µs "
+                  "up to 2^32."]
     return "\n".join(lines)
 
 
@@ -347,13 +355,37 @@ def rewrite_headline(readme, text):
         f.write(f"{head}{begin}\n{text}\n{end}{tail}")
 
 
+# The workloads of the speed figure, in its order (top to bottom).
+SPEED_WORKLOADS = ("cdf", "ccdf", "inverse_x", "inverse_df", "inverse_nonc", "gratio", "erf",
+                   "erfc", "erfc_scaled")
+
+
+def write_speed_csv(bench_json, path):
+    meds, _, _ = medians(bench_json)
+    labels = dict(PEERS)
+    with open(path, "w", newline="") as f:
+        out = csv.writer(f)
+        out.writerow(["workload", "title", "implementation", "ns_per_evaluation"])
+        for w in SPEED_WORKLOADS:
+            for (wl, impl), (ns, _) in sorted(meds.items()):
+                if wl != w:
+                    continue
+                name = "dravic" if impl.startswith("dravic") else labels.get(impl)
+                if name:
+                    out.writerow([w, title(w), name, f"{ns:.6g}"])
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--speed-csv":
+        write_speed_csv(sys.argv[2], sys.argv[3])
+        return
     if len(sys.argv) not in (9, 10):
         sys.exit(__doc__)
     bench_json, accuracy_md, build_dir, figure, output, costs_csv, scan_csv, cost_figure = \
         sys.argv[1:9]
     readme = sys.argv[9] if len(sys.argv) == 10 else None
     meds, workloads, context = medians(bench_json)
+    speed_figure = os.path.join(os.path.dirname(figure), "speed.png")
     costs, slopes = read_costs(costs_csv)
     scan = read_scan(scan_csv)
     info = machine(build_dir, context)
@@ -487,7 +519,13 @@ exp(x^2) overflows.
 
 {accuracy}
 
-## Figure
+## Figures
+
+Median time of one evaluation on each workload of the speed table's main
+grids, for dravic and each peer (log scale; the same run as the speed table,
+drawn by `tools/plot_speed.R`); below it the accuracy on the same footing.
+
+![median time per evaluation, dravic and the peers]({speed_figure})
 
 Largest relative error of p and of q of the noncentral chi-square
 distribution against the noncentrality, over all df and x of
