@@ -60,7 +60,11 @@ significant digits. x, df and nonc are solved from p or from q (an upper
 quantile from q itself, however small) to the accuracy that the cumulative
 allows, with a bound on their error from the problem's conditioning; they
 print only the digits that every value within that bound shares, at most
---digits. --tolerance driver keeps the
+--digits. Each takes a few evaluations of the cumulative with its slope,
+at a cost that does not grow with nonc (docs/performance.md); where the
+distribution is a step between neighbouring doubles (df above about 1e20
+at large nonc) x and df are read off the doubles about the step.
+--tolerance driver keeps the
 answer of the library's driver cdfchn_ (relative tolerance 1e-8, from
 p = 1 - q, x up to 1e300 and nonc up to 10000), again with only the digits
 that its distance from the full-precision answer leaves right.
