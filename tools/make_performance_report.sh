@@ -29,6 +29,9 @@ echo "running the cost model and the slow-input scan..."
 "$build/bench/dravic_bench" --slow_scan="$raw/slow_scan.csv" | tee "$raw/slow_scan.txt"
 Rscript "$root/tools/plot_cost.R" "$raw/costs.csv" "$root/docs/figures/noncentral_cost.png"
 
+echo "running the interface's costs against its tails..."
+"$build/bench/dravic_interface_costs" | tee "$raw/interface_costs.md"
+
 echo "running the accuracy report..."
 status=0
 "$build/bench/dravic_accuracy" --out "$raw/accuracy.md" --rows "$raw/noncentral_rows.csv" \
