@@ -175,4 +175,34 @@ TEST(InterfaceDescent, SubnormalDegreesOfFreedom) {
   }
 }
 
+// Inverses whose error bounds once fell short of their error, or whose
+// outcome is no solution: each answer lies within its bound of the 40-digit
+// root (tools/reference_inverse_corners.py); a quantile at a subnormal
+// solution has a bound of at least the spacing there.
+TEST(InterfaceDescent, InverseErrorBoundsHoldTheRoot) {
+  const ReferenceTable t("inverse_corners.csv");
+  const std::size_t cs = t.column("sought"), ct = t.column("tail"), cp = t.column("prob"),
+                    cx = t.column("x"), co = t.column("other"), cr = t.column("root");
+  ASSERT_GE(t.size(), 3u);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto& row = t.rows()[i];
+    const Tail tail = t.text(i, ct) == "upper" ? Tail::upper : Tail::lower;
+    const bool df = t.text(i, cs) == "df";
+    const dravic::Inverse r = df ? dravic::find_df(row[cp], row[cx], row[co], tail)
+                                 : dravic::find_nonc(row[cp], row[cx], row[co], tail);
+    if (std::isnan(row[cr])) {
+      EXPECT_EQ(r.outcome, Outcome::no_solution_below) << "row " << i;
+      continue;
+    }
+    ASSERT_EQ(r.outcome, Outcome::solved) << "row " << i;
+    EXPECT_LE(std::fabs(r.value - row[cr]), r.error_bound)
+        << "row " << i << ": " << r.value << " against " << row[cr];
+  }
+  const dravic::Inverse q =
+      dravic::quantile({0.00043238222464527345, 2.468102007652795e-05}, 0.8550100904892587);
+  ASSERT_EQ(q.outcome, Outcome::solved);
+  ASSERT_LT(q.value, 0x1p-1022);
+  EXPECT_GE(q.error_bound, std::nextafter(q.value, 1.0) - q.value);
+}
+
 }  // namespace

@@ -68,6 +68,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kUnit = 0x1p-52;
 constexpr double kSmallest = 0x1p-1074;
+constexpr double kSmallestNormal = 0x1p-1022;
 constexpr double kLowestDf = 1e-300;
 constexpr double kHighestDf = 1e300;
 constexpr double kModelStep = 1e-3;
@@ -154,8 +155,12 @@ double error_bound(const Problem& pr, const RootSearch& s, double t) noexcept {
   const double grain = pr.log_scale ? kUnit * std::fabs(s.u) : 0.0;
   const double in_u = (s.slope > 0.0 ? e / s.slope : kInf) + s.last_step + grain;
   const double in_t = pr.log_scale ? t * std::expm1(in_u) : in_u;
-  const double half_unit = 0.5 * (std::nextafter(t, kInf) - t);
-  return in_t + half_unit;
+  const double spacing = std::nextafter(t, kInf) - t;
+  // Among the subnormals the relative parts underflow and half a unit is
+  // no double: the bound is then at least the spacing itself (the double
+  // nearest a root between two subnormals is off by up to half of it).
+  if (t < kSmallestNormal) return std::fmax(in_t + 0.5 * spacing, spacing);
+  return in_t + 0.5 * spacing;
 }
 
 Inverse run(Problem& pr, double t0, double lower, double upper, double model_slope,
