@@ -52,6 +52,14 @@
 // difference around the answer (at most eight more evaluations). The last
 // step reported is the one the iteration would take next: at a residual
 // within its noise, |g| / g'.
+//
+// The steps of one iteration, in order, each a function below: evaluate (with
+// the slope's reuse), retreat (a point where the residual is undefined),
+// record_slope (the slope reported with the answer), the noise check (a
+// residual within its rounding is the solution), tighten (the bracket and the
+// ends of the range), step_basis (which slope the step takes), converged (the
+// stopping rules on short steps), next_in_bracket or next_one_sided (where
+// the next point goes), and the limit on evaluations.
 #include "interface/root_search.h"
 
 #include <cmath>
@@ -116,6 +124,230 @@ void probe_slope(RootSearch& s, ResidualFunction g, const void* context) noexcep
   }
 }
 
+// The iteration's memory between evaluations (the caller sees only the
+// record's fields).
+struct Iteration {
+  double u = 0.0;  // the point evaluated next
+  double prev_u = std::numeric_limits<double>::quiet_NaN();
+  double prev_g = std::numeric_limits<double>::quiet_NaN();
+  double prev_step = std::numeric_limits<double>::infinity();
+  double expansion = 0.0;  // the last step while one end is known
+  double g_low = -1.0;     // the bracket's end values, Illinois-halved
+  double g_high = 1.0;
+  double width_mark = 0.0;  // the bracket's width at the last halving check
+  int since_mark = 0;
+  int last_side = 0;         // the end the last evaluation replaced: -1 low, 1 high
+  double known_slope = 0.0;  // the last exact slope, and where it was given
+  double known_slope_u = 0.0;
+  // How fast ln g' moves with u, from the last two exact slopes (+inf until
+  // there are two).
+  double slope_drift = std::numeric_limits<double>::infinity();
+  int undefined_retries = 0;
+  // The last step was a Newton step with an exact slope, taken as it came:
+  // only then does the ratio of two steps show quadratic convergence.
+  bool prev_newton = false;
+};
+
+// Evaluation. Within 1e-6 of t of the point of the last exact slope, where
+// the slope moves by less than kSlopeDrift of itself (as the last two exact
+// slopes say: at large df g' grows tenfold within 1e-5 of t), that slope
+// serves again (the iteration still converges quadratically from there),
+// and the residual is asked for its value alone.
+struct Evaluation {
+  Residual r;
+  bool reused;  // the slope is the last exact one, not the residual's
+};
+
+Evaluation evaluate(RootSearch& s, const Iteration& it, ResidualFunction g,
+                    const void* context) noexcept {
+  const double from_known = std::fabs(it.u - it.known_slope_u);
+  const bool reuse = it.known_slope > 0.0 && from_known <= kSlopeReuse * scale_of(s, it.u) &&
+                     it.slope_drift * from_known <= kSlopeDrift;
+  Residual r = g(it.u, !reuse, context);
+  if (reuse) r.slope = it.known_slope;
+  ++s.evaluations;
+  s.u = it.u;
+  s.g = r.value;
+  return {r, reuse};
+}
+
+// A point beyond where the residual is defined: back halfway towards the
+// last point that was, a few times, before calling it undefined. True where
+// the search goes on.
+bool retreat(RootSearch& s, Iteration& it) noexcept {
+  if (std::isfinite(it.prev_u) && it.undefined_retries < kUndefinedRetries) {
+    ++it.undefined_retries;
+    it.u = 0.5 * it.prev_u + 0.5 * it.u;
+    it.expansion = 0.0;
+    return true;
+  }
+  s.outcome = RootOutcome::undefined;
+  return false;
+}
+
+// The slope reported with the answer: the exact one, or the secant over a
+// difference of g well above its noise. Returns whether r's slope is exact.
+bool record_slope(RootSearch& s, Iteration& it, const Residual& r, bool reused) noexcept {
+  const bool exact = r.slope > 0.0 && std::isfinite(r.slope);
+  if (exact) {
+    s.slope = r.slope;
+    if (!reused && it.known_slope > 0.0 && it.u != it.known_slope_u) {
+      it.slope_drift = std::fabs(std::log(r.slope / it.known_slope) / (it.u - it.known_slope_u));
+    }
+    it.known_slope = r.slope;
+    if (!reused) it.known_slope_u = it.u;
+  } else if (std::isfinite(it.prev_u) && it.u != it.prev_u &&
+             std::fabs(r.value - it.prev_g) > kTrustedDifference * s.noise) {
+    const double secant = (r.value - it.prev_g) / (it.u - it.prev_u);
+    if (secant > 0.0) s.slope = secant;
+  }
+  return exact;
+}
+
+// Every evaluation tightens the bracket (Illinois: an end kept twice in a
+// row has its value halved for the interpolation, so the other end moves
+// too); an end of the range where g still has the wrong sign ends the search
+// with the solution beyond it. True where the search goes on.
+bool tighten(RootSearch& s, Iteration& it, double value) noexcept {
+  if (value < 0.0) {
+    s.low = it.u;
+    s.have_low = true;
+    it.g_low = value;
+    if (it.last_side < 0) it.g_high = 0.5 * it.g_high;
+    it.last_side = -1;
+    if (it.u >= s.upper) {
+      s.outcome = RootOutcome::above_range;
+      return false;
+    }
+  } else {
+    s.high = it.u;
+    s.have_high = true;
+    it.g_high = value;
+    if (it.last_side > 0) it.g_low = 0.5 * it.g_low;
+    it.last_side = 1;
+    if (it.u <= s.lower) {
+      s.outcome = RootOutcome::below_range;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The step's slope and origin: exact; otherwise the secant through the last
+// two points (with a bracket, where its point falls inside, else the
+// Illinois chord through the bracket's ends, from its low end), or the
+// model's.
+struct StepBasis {
+  double slope;
+  double from;
+  double g_from;
+};
+
+StepBasis step_basis(RootSearch& s, const Iteration& it, const Residual& r, bool exact) noexcept {
+  StepBasis b{exact ? r.slope : std::numeric_limits<double>::quiet_NaN(), it.u, r.value};
+  const double secant = std::isfinite(it.prev_u) && it.u != it.prev_u
+                            ? (r.value - it.prev_g) / (it.u - it.prev_u)
+                            : std::numeric_limits<double>::quiet_NaN();
+  if (!exact && s.have_low && s.have_high) {
+    const double secant_next = it.u - r.value / secant;
+    if (secant > 0.0 && secant_next > s.low && secant_next < s.high) {
+      b.slope = secant;
+    } else {
+      b.slope = (it.g_high - it.g_low) / (s.high - s.low);
+      b.from = s.low;
+      b.g_from = it.g_low;
+    }
+  } else if (!exact) {
+    b.slope = secant;
+  }
+  if (!(b.slope > 0.0 && std::isfinite(b.slope))) b = {s.model_slope, it.u, r.value};
+  if (!(s.slope > 0.0)) s.slope = b.slope;
+  return b;
+}
+
+// Convergence on a short step: with an exact slope, or with the chord of a
+// bracket where the residual is already small (a secant or chord over a
+// strongly curved residual, ln p falling like -df/2 at large df or rising
+// from -1e299 to ln 2 across the range, steps by almost nothing however far
+// the root lies); or, with an exact slope after a Newton step, a step below
+// 1e-9 of t and below 1/100 of the step before (quadratic convergence: the
+// next step would lie below a unit). Ends the search at the stepped point.
+bool converged(RootSearch& s, const Iteration& it, const Residual& r, bool exact,
+               double step) noexcept {
+  const double tolerance = unit_tolerance(s, it.u);
+  const bool both = s.have_low && s.have_high;
+  const bool chord_settled = both && std::fabs(r.value) <= kChordSettled;
+  if (!(((exact || chord_settled) && std::fabs(step) <= tolerance) ||
+        (exact && it.prev_newton && std::fabs(step) <= kQuadraticAccept * scale_of(s, it.u) &&
+         std::fabs(step) <= kQuadraticRatio * std::fabs(it.prev_step)))) {
+    return false;
+  }
+  double next = it.u + step;
+  if (both && !(next >= s.low && next <= s.high)) next = it.u;
+  s.u = next;
+  // What the next step would be, from the quadratic convergence seen; after
+  // a chord's short step, what the residual left there makes of it with the
+  // trusted slope (a chord across a curved residual steps by less than the
+  // residual asks).
+  s.last_step = std::fabs(step) * std::fmin(1.0, std::fabs(step / it.prev_step));
+  if (!exact && s.slope > 0.0) s.last_step = std::fmax(s.last_step, std::fabs(r.value) / s.slope);
+  s.outcome = RootOutcome::solved;
+  return true;
+}
+
+// The next point inside a bracket: the step's point while it falls strictly
+// inside and either the bracket keeps halving at least every two
+// evaluations or, with an exact slope, the steps do (Newton's iteration
+// converging from one side, the far end staying where it is); otherwise the
+// bracket's middle. A bracket of two neighbouring values ends the search at
+// the end with the smaller residual (false).
+bool next_in_bracket(RootSearch& s, Iteration& it, bool exact, double step, double& next) noexcept {
+  ++it.since_mark;
+  const double width = s.high - s.low;
+  const double middle = bracket_middle(s);
+  if (width <= unit_tolerance(s, std::fmax(std::fabs(s.low), std::fabs(s.high))) ||
+      !(middle > s.low && middle < s.high)) {
+    s.u = -it.g_low <= it.g_high ? s.low : s.high;
+    s.last_step = width;
+    s.outcome = RootOutcome::solved;
+    return false;
+  }
+  const bool converging = exact && std::fabs(step) <= 0.5 * std::fabs(it.prev_step);
+  if (!(next > s.low && next < s.high) ||
+      (it.since_mark >= 2 && width > 0.5 * it.width_mark && !converging)) {
+    next = bracket_middle(s);
+    it.width_mark = width;
+    it.since_mark = 0;
+  } else if (it.since_mark >= 2) {
+    it.width_mark = width;
+    it.since_mark = 0;
+  }
+  return true;
+}
+
+// The next point with one end known. With an exact slope, Newton steps while
+// they shrink at least by half (the iteration then converges from one side);
+// steps that do not, and every step without an exact slope, at least double.
+// Steps without an exact slope grow at most fourfold (on the log scale from
+// at most a factor e^2 at first), so a flat stretch of the residual cannot
+// throw the search across the whole range; the caller's cap on the first
+// steps applies too. Clipped to the range.
+double next_one_sided(RootSearch& s, Iteration& it, const Residual& r, bool exact, double& step,
+                      double tolerance) noexcept {
+  if (!(std::fabs(step) > 0.0)) step = r.value < 0.0 ? tolerance : -tolerance;
+  const bool shrinking = exact && !(std::fabs(step) > 0.5 * it.expansion);
+  if (!shrinking && std::fabs(step) < 2.0 * it.expansion) {
+    step = std::copysign(2.0 * it.expansion, step);
+  }
+  const double cap = std::fmax(4.0 * it.expansion, s.log_scale ? kFirstLogStep : 0.0);
+  if (!exact && cap > 0.0 && std::fabs(step) > cap) step = std::copysign(cap, step);
+  const double caller_cap = std::fmax(4.0 * it.expansion, s.first_step);
+  if (std::fabs(step) > caller_cap) step = std::copysign(caller_cap, step);
+  it.expansion = std::fabs(step);
+  it.width_mark = s.upper - s.lower;
+  return std::fmin(std::fmax(it.u + step, s.lower), s.upper);
+}
+
 }  // namespace
 
 void search_root(RootSearch& s, double u0, ResidualFunction g, const void* context) noexcept {
@@ -126,65 +358,18 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
   s.evaluations = 0;
   s.last_step = 0.0;
   s.slope = std::numeric_limits<double>::quiet_NaN();
-  double u = std::fmin(std::fmax(u0, s.lower), s.upper);
-  if (std::isnan(u)) u = s.lower;
-  double prev_u = std::numeric_limits<double>::quiet_NaN();
-  double prev_g = prev_u;
-  double prev_step = std::numeric_limits<double>::infinity();
-  double expansion = 0.0;
-  double g_low = -1.0;
-  double g_high = 1.0;
-  double width_mark = s.upper - s.lower;
-  int since_mark = 0;
-  int last_side = 0;         // the end the last evaluation replaced: -1 low, 1 high
-  double known_slope = 0.0;  // the last exact slope
-  double known_slope_u = 0.0;
-  // How fast ln g' moves with u, from the last two exact slopes (+inf until
-  // there are two).
-  double slope_drift = std::numeric_limits<double>::infinity();
-  int undefined_retries = 0;
-  // The last step was a Newton step with an exact slope, taken as it came:
-  // only then does the ratio of two steps show quadratic convergence.
-  bool prev_newton = false;
+  Iteration it;
+  it.u = std::fmin(std::fmax(u0, s.lower), s.upper);
+  if (std::isnan(it.u)) it.u = s.lower;
+  it.width_mark = s.upper - s.lower;
   while (true) {
-    // Within 1e-6 of t of the point of the last exact slope, where the
-    // slope moves by less than kSlopeDrift of itself (as the last two exact
-    // slopes say: at large df g' grows tenfold within 1e-5 of t), that slope
-    // serves again (the iteration still converges quadratically from
-    // there), and the residual is asked for its value alone.
-    const double from_known = std::fabs(u - known_slope_u);
-    const bool reuse = known_slope > 0.0 && from_known <= kSlopeReuse * scale_of(s, u) &&
-                       slope_drift * from_known <= kSlopeDrift;
-    Residual r = g(u, !reuse, context);
-    if (reuse) r.slope = known_slope;
-    ++s.evaluations;
-    s.u = u;
-    s.g = r.value;
+    const Evaluation e = evaluate(s, it, g, context);
+    const Residual& r = e.r;
     if (std::isnan(r.value)) {
-      // A point beyond where the residual is defined: back halfway towards
-      // the last point that was, a few times, before calling it undefined.
-      if (std::isfinite(prev_u) && undefined_retries < kUndefinedRetries) {
-        ++undefined_retries;
-        u = 0.5 * prev_u + 0.5 * u;
-        expansion = 0.0;
-        continue;
-      }
-      s.outcome = RootOutcome::undefined;
+      if (retreat(s, it)) continue;
       return;
     }
-    const bool exact = r.slope > 0.0 && std::isfinite(r.slope);
-    if (exact) {
-      s.slope = r.slope;
-      if (!reuse && known_slope > 0.0 && u != known_slope_u) {
-        slope_drift = std::fabs(std::log(r.slope / known_slope) / (u - known_slope_u));
-      }
-      known_slope = r.slope;
-      if (!reuse) known_slope_u = u;
-    } else if (std::isfinite(prev_u) && u != prev_u &&
-               std::fabs(r.value - prev_g) > kTrustedDifference * s.noise) {
-      const double secant = (r.value - prev_g) / (u - prev_u);
-      if (secant > 0.0) s.slope = secant;
-    }
+    const bool exact = record_slope(s, it, r, e.reused);
     // A residual within its rounding of 0 is the solution; the next step
     // would be -g/g'.
     if (!(std::fabs(r.value) > s.noise)) {
@@ -193,139 +378,33 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
       s.outcome = RootOutcome::solved;
       return;
     }
-    if (r.value < 0.0) {
-      s.low = u;
-      s.have_low = true;
-      g_low = r.value;
-      // Illinois: an end kept twice in a row has its value halved for the
-      // interpolation, so the other end moves too.
-      if (last_side < 0) g_high = 0.5 * g_high;
-      last_side = -1;
-      if (u >= s.upper) {
-        s.outcome = RootOutcome::above_range;
-        return;
-      }
-    } else {
-      s.high = u;
-      s.have_high = true;
-      g_high = r.value;
-      if (last_side > 0) g_low = 0.5 * g_low;
-      last_side = 1;
-      if (u <= s.lower) {
-        s.outcome = RootOutcome::below_range;
-        return;
-      }
-    }
-    // The slope: exact; otherwise the secant through the last two points
-    // (with a bracket, where its point falls inside, else the Illinois chord
-    // through the bracket's ends), or the model's.
-    double slope = exact ? r.slope : std::numeric_limits<double>::quiet_NaN();
-    double step_from = u;
-    double g_from = r.value;
-    const double secant = std::isfinite(prev_u) && u != prev_u
-                              ? (r.value - prev_g) / (u - prev_u)
-                              : std::numeric_limits<double>::quiet_NaN();
-    if (!exact && s.have_low && s.have_high) {
-      const double secant_next = u - r.value / secant;
-      if (secant > 0.0 && secant_next > s.low && secant_next < s.high) {
-        slope = secant;
-      } else {
-        slope = (g_high - g_low) / (s.high - s.low);
-        step_from = s.low;
-        g_from = g_low;
-      }
-    } else if (!exact) {
-      slope = secant;
-    }
-    if (!(slope > 0.0 && std::isfinite(slope))) {
-      slope = s.model_slope;
-      step_from = u;
-      g_from = r.value;
-    }
-    if (!(s.slope > 0.0)) s.slope = slope;
-    double step = (step_from - u) - g_from / slope;
-    const double tolerance = unit_tolerance(s, u);
-    const bool both = s.have_low && s.have_high;
-    // A short step is convergence with an exact slope, or with the chord of
-    // a bracket where the residual is already small; a secant or chord over
-    // a strongly curved residual (ln p falling like -df/2 at large df, or
-    // rising from -1e299 to ln 2 across the range) steps by almost nothing
-    // however far the root lies. Such a step is then taken at twice the
-    // tolerance, towards the root, and the bracket's halvings take over.
-    const bool chord_settled = both && std::fabs(r.value) <= kChordSettled;
-    if (((exact || chord_settled) && std::fabs(step) <= tolerance) ||
-        (exact && prev_newton && std::fabs(step) <= kQuadraticAccept * scale_of(s, u) &&
-         std::fabs(step) <= kQuadraticRatio * std::fabs(prev_step))) {
-      double next = u + step;
-      if (both && !(next >= s.low && next <= s.high)) next = u;
-      s.u = next;
-      // What the next step would be, from the quadratic convergence seen;
-      // after a chord's short step, what the residual left there makes of
-      // it with the trusted slope (a chord across a curved residual steps by
-      // less than the residual asks).
-      s.last_step = std::fabs(step) * std::fmin(1.0, std::fabs(step / prev_step));
-      if (!exact && s.slope > 0.0)
-        s.last_step = std::fmax(s.last_step, std::fabs(r.value) / s.slope);
-      s.outcome = RootOutcome::solved;
-      return;
-    }
+    if (!tighten(s, it, r.value)) return;
+    const StepBasis b = step_basis(s, it, r, exact);
+    double step = (b.from - it.u) - b.g_from / b.slope;
+    if (converged(s, it, r, exact, step)) return;
+    // A short step that is no convergence is taken at twice the tolerance,
+    // towards the root, and the bracket's halvings take over.
+    const double tolerance = unit_tolerance(s, it.u);
     if (std::fabs(step) <= tolerance) step = r.value > 0.0 ? -2.0 * tolerance : 2.0 * tolerance;
-    double next = u + step;
+    const bool both = s.have_low && s.have_high;
+    double next = it.u + step;
     if (both) {
-      ++since_mark;
-      const double width = s.high - s.low;
-      const double middle = bracket_middle(s);
-      if (width <= unit_tolerance(s, std::fmax(std::fabs(s.low), std::fabs(s.high))) ||
-          !(middle > s.low && middle < s.high)) {
-        s.u = -g_low <= g_high ? s.low : s.high;
-        s.last_step = width;
-        s.outcome = RootOutcome::solved;
-        return;
-      }
-      // Newton steps that shrink at least by half converge as fast as
-      // halvings would, from one side, while the far end of the bracket stays.
-      const bool converging = exact && std::fabs(step) <= 0.5 * std::fabs(prev_step);
-      if (!(next > s.low && next < s.high) ||
-          (since_mark >= 2 && width > 0.5 * width_mark && !converging)) {
-        next = bracket_middle(s);
-        width_mark = width;
-        since_mark = 0;
-      } else if (since_mark >= 2) {
-        width_mark = width;
-        since_mark = 0;
-      }
+      if (!next_in_bracket(s, it, exact, step, next)) return;
     } else {
-      // One end known. With an exact slope, Newton steps while they shrink at
-      // least by half (the iteration then converges from one side); steps
-      // that do not, and every step without an exact slope, at least double.
-      // Steps without an exact slope grow at most fourfold (on the log scale
-      // from at most a factor e^2 at first), so a flat stretch of the residual
-      // cannot throw the search across the whole range.
-      if (!(std::fabs(step) > 0.0)) step = r.value < 0.0 ? tolerance : -tolerance;
-      const bool shrinking = exact && !(std::fabs(step) > 0.5 * expansion);
-      if (!shrinking && std::fabs(step) < 2.0 * expansion) {
-        step = std::copysign(2.0 * expansion, step);
-      }
-      const double cap = std::fmax(4.0 * expansion, s.log_scale ? kFirstLogStep : 0.0);
-      if (!exact && cap > 0.0 && std::fabs(step) > cap) step = std::copysign(cap, step);
-      const double caller_cap = std::fmax(4.0 * expansion, s.first_step);
-      if (std::fabs(step) > caller_cap) step = std::copysign(caller_cap, step);
-      expansion = std::fabs(step);
-      next = std::fmin(std::fmax(u + step, s.lower), s.upper);
-      width_mark = s.upper - s.lower;
+      next = next_one_sided(s, it, r, exact, step, tolerance);
     }
     if (s.evaluations >= kMostEvaluations) {
-      s.u = both ? bracket_middle(s) : u;
+      s.u = both ? bracket_middle(s) : it.u;
       s.last_step = both ? s.high - s.low : std::fabs(step);
       s.outcome = RootOutcome::solved;
       return;
     }
     // Exact comparison intended: the Newton step taken as it came.
-    prev_newton = exact && next == u + step;
-    prev_step = next - u;
-    prev_u = u;
-    prev_g = r.value;
-    u = next;
+    it.prev_newton = exact && next == it.u + step;
+    it.prev_step = next - it.u;
+    it.prev_u = it.u;
+    it.prev_g = r.value;
+    it.u = next;
   }
 }
 
