@@ -130,15 +130,24 @@ Residual residual(double u, bool want_slope, const void* context) noexcept {
   const double log_t = e.log_tail;
   const double value = base.sign * (log_t - base.log_target);
   double slope = kNaN;
+  double curvature = kNaN;
   if (wanted == SlopeWanted::x) {
+    // G = x f / T (in ln x) or f / q (in x); its derivative from d ln f / dx
+    // = L: G (1 + x L -+ G) in ln x (lower, upper), G (L + G) in x.
     slope = std::exp((e.log_density + (base.log_scale ? u : 0.0)) - log_t);
+    const double l = e.log_density_slope;
+    if (base.log_scale) {
+      curvature = slope * (1.0 + t * l + (p.upper ? slope : -slope));
+    } else {
+      curvature = slope * (l + slope);
+    }
   } else if (wanted == SlopeWanted::nonc) {
     slope = std::exp(e.log_shifted_density - log_t);
   } else if (wanted == SlopeWanted::df && std::isfinite(e.df_slope)) {
     // d ln T / d ln df, oriented.
     slope = base.sign * e.df_slope * (base.log_scale ? t : 1.0);
   }
-  return {value, slope};
+  return {value, slope, curvature};
 }
 
 Inverse refused(Refusal r) noexcept { return {kNaN, kNaN, Outcome::refused_argument, r, 0}; }

@@ -93,8 +93,9 @@ TwoDouble log_weight(double j, double lambda, double nonc) noexcept {
 }
 
 struct Sum {
-  double sum;    // sum of c_j / c_J times 2^-(shift)
-  double shift;  // in units of ln 2
+  double sum;       // sum of c_j / c_J times 2^-(shift)
+  double shift;     // in units of ln 2
+  double weighted;  // the density's sum of a_j c_j / c_J in the same scale
 };
 
 // The density's sum over one direction, from J (exclusive), by exact ratios.
@@ -116,9 +117,11 @@ void density_direction(double j_peak, double b, double lambda, double y, double 
       r = r * kRescale;
       previous = previous * kRescale;
       s.sum = s.sum * kRescale;
+      s.weighted = s.weighted * kRescale;
       s.shift = s.shift + kRescaleLog;
     }
     s.sum = s.sum + r;
+    s.weighted = s.weighted + r * (b + j);
     if (!(r > 0.0)) break;
     if (r < previous && r <= kTolerance * s.sum) break;
     previous = r;
@@ -241,6 +244,11 @@ void tail_direction(const Peak& peak, double b, double lambda, double y, double 
 }  // namespace
 
 TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what) noexcept {
+  return log_mixture(x, df, nonc, what, nullptr);
+}
+
+TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what,
+                      double* log_slope) noexcept {
   const double lambda = nonc * 0.5;
   const double y = x * 0.5;
   const double b = df * 0.5;
@@ -289,10 +297,11 @@ TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what) no
   const TwoDouble wt = two_sum(log_w.high, log_term.high);
   const TwoDouble peak = two_sum(wt.high, ((wt.low + log_w.low) + log_term.low) + factor);
 
-  Sum s{1.0, 0.0};
+  Sum s{1.0, 0.0, 0.0};
   if (lambda > 0.0) {
     const double limit = kFewestSteps + kStepsPerSpread * (std::sqrt(j_peak + lambda) + 1.0);
     if (density) {
+      s.weighted = b + j_peak;
       density_direction(j_peak, b, lambda, y, limit, false, s);
       density_direction(j_peak, b, lambda, y, limit, true, s);
     } else {
@@ -305,6 +314,12 @@ TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what) no
   const double k = s.shift;
   double low = (peak.low + k * kLn2Low) + std::log(s.sum);
   if (density) {
+    // d ln f / dx = (mean shape - 1)/x - 1/2, the mean shape the
+    // contributions' a_j averaged (a_j t_j has d ln / dx = a_j/x - 1/2).
+    if (log_slope != nullptr) {
+      const double mean_shape = lambda > 0.0 ? s.weighted / s.sum : b;
+      *log_slope = (mean_shape - 1.0) / x - 0.5;
+    }
     const TwoDouble ln_x = split_log(x);
     const TwoDouble h = two_sum(peak.high + k * kLn2High, -ln_x.high);
     low = (low + h.low) - ln_x.low;

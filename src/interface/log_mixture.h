@@ -16,6 +16,11 @@ enum class MixtureQuantity { lower_tail, upper_tail, density };
 // index 1e11 (only where nonc x exceeds 4e22), which this sum does not reach.
 TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what) noexcept;
 
+// The same, and for the density in *log_slope (where not null) d ln f / dx,
+// from the same sum, to a few digits: for the inverses' third-order steps.
+TwoDouble log_mixture(double x, double df, double nonc, MixtureQuantity what,
+                      double* log_slope) noexcept;
+
 }  // namespace dravic
 
 #endif

@@ -139,18 +139,37 @@ std::optional<LogPair> deep_log_tails(double x, double df, double nonc) noexcept
   return r->lower ? LogPair{r->log_small, -0.0} : LogPair{-0.0, r->log_small};
 }
 
-TwoDouble log_density_pair(double x, double df, double nonc) noexcept {
+namespace {
+
+// d ln f / dx from the rule's pass: with r = f(x; df + 2) / f(x; df), the
+// Bessel form's derivative (I_nu' = I_(nu+1) + (nu/z) I_nu) gives -1/2 +
+// (df/2 - 1)/x + nonc r / (2x).
+double rule_log_slope(const DescentValues& r, double x, double df, double nonc) noexcept {
+  const double ratio = std::exp(r.log_shifted_density - (r.log_density.high + r.log_density.low));
+  return -0.5 + (0.5 * df - 1.0) / x + nonc * ratio / (2.0 * x);
+}
+
+}  // namespace
+
+TwoDouble log_density_pair(double x, double df, double nonc, double* log_slope) noexcept {
+  const unsigned want = log_slope != nullptr ? kWantDensity | kWantShiftedDensity : kWantDensity;
   if (descent_values_serve(x, df, nonc)) {
-    const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDensity);
-    if (r && !std::isnan(r->log_density.high)) return r->log_density;
+    const std::optional<DescentValues> r = descent_values(x, df, nonc, want);
+    if (r && !std::isnan(r->log_density.high)) {
+      if (log_slope != nullptr) *log_slope = rule_log_slope(*r, x, df, nonc);
+      return r->log_density;
+    }
   }
-  const TwoDouble l = log_mixture(x, df, nonc, MixtureQuantity::density);
+  const TwoDouble l = log_mixture(x, df, nonc, MixtureQuantity::density, log_slope);
   // The mixture's exponent carries a few units of 1e-16 of its size: deep in
   // a tail (a density below e^-100) the rule, where its path is concentrated
   // (R >= 30), keeps more of it.
   if (l.high < kDeepLogDensity && x >= kSmallestHalvedExactly && std::isfinite(x)) {
-    const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDensity);
-    if (r && !std::isnan(r->log_density.high)) return r->log_density;
+    const std::optional<DescentValues> r = descent_values(x, df, nonc, want);
+    if (r && !std::isnan(r->log_density.high)) {
+      if (log_slope != nullptr) *log_slope = rule_log_slope(*r, x, df, nonc);
+      return r->log_density;
+    }
   }
   return l;
 }
@@ -162,10 +181,10 @@ double log_density_at(double x, double df, double nonc) noexcept {
 
 TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
                              SlopeWanted slope) noexcept {
-  TailEvaluation e{kNaN, kNaN, kNaN, kNaN};
+  TailEvaluation e{kNaN, kNaN, kNaN, kNaN, kNaN};
   if (finite_point(x, df) && descent_values_serve(x, df, nonc)) {
     unsigned want = kWantTail;
-    if (slope == SlopeWanted::x) want |= kWantDensity;
+    if (slope == SlopeWanted::x) want |= kWantDensity | kWantShiftedDensity;
     if (slope == SlopeWanted::nonc) want |= kWantShiftedDensity;
     if (slope == SlopeWanted::df) want |= kWantDfSlope;
     if (const std::optional<DescentValues> r = descent_values(x, df, nonc, want)) {
@@ -173,6 +192,7 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
       e.log_tail = small_asked ? r->log_small : log_of_larger(r->small, r->log_small);
       e.log_density = r->log_density.high + r->log_density.low;
       e.log_shifted_density = r->log_shifted_density;
+      if (slope == SlopeWanted::x) e.log_density_slope = rule_log_slope(*r, x, df, nonc);
       // d ln T / d df for the larger tail T = 1 - S: -(dS/d df) / T.
       e.df_slope = small_asked ? r->df_slope : -r->df_slope * std::exp(r->log_small - e.log_tail);
       return e;
@@ -180,7 +200,10 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
   }
   double tail = 0.0;
   e.log_tail = log_tail(x, df, nonc, upper, tail);
-  if (slope == SlopeWanted::x) e.log_density = log_density_at(x, df, nonc);
+  if (slope == SlopeWanted::x) {
+    const TwoDouble l = log_density_pair(x, df, nonc, &e.log_density_slope);
+    e.log_density = l.high + l.low;
+  }
   if (slope == SlopeWanted::nonc) e.log_shifted_density = log_density_at(x, df + 2.0, nonc);
   if (slope == SlopeWanted::df && finite_point(x, df) && x >= kSmallestHalvedExactly) {
     // The mixture has no slope in df; the rule's serves Newton's iteration

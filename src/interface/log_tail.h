@@ -51,7 +51,9 @@ std::optional<LogPair> deep_log_tails(double x, double df, double nonc) noexcept
 // ln f(x), the density's logarithm, for finite x > 0, finite df >= 0 and
 // 0 <= nonc < 2^32; -inf where the density is 0. In two doubles (for the
 // density itself), and as one.
-TwoDouble log_density_pair(double x, double df, double nonc) noexcept;
+// With log_slope (not null), d ln f / dx beside it from the same pass or
+// sum, to a few digits.
+TwoDouble log_density_pair(double x, double df, double nonc, double* log_slope = nullptr) noexcept;
 double log_density_at(double x, double df, double nonc) noexcept;
 
 // One evaluation for an inverse: the tail's logarithm and, where asked, the
@@ -60,6 +62,7 @@ double log_density_at(double x, double df, double nonc) noexcept;
 struct TailEvaluation {
   double log_tail;
   double log_density;          // ln f(x) (NaN where not asked for)
+  double log_density_slope;    // d ln f / dx, with ln f (NaN where not known)
   double log_shifted_density;  // ln f(x; df + 2, nonc) (NaN where not asked for)
   double df_slope;             // d ln T / d df (NaN where not asked for or not known)
 };

@@ -86,6 +86,8 @@ constexpr double kChordSettled = 1e-6;
 constexpr double kProbeStep = 1e-5;
 constexpr double kProbeGrowth = 16.0;
 constexpr int kProbeAttempts = 4;
+constexpr double kHalleyLeast = 0.5;
+constexpr double kHalleyMost = 2.0;
 
 // Two units in the last place of t, in u (and at least two of u itself,
 // which is as finely as u can move).
@@ -265,6 +267,14 @@ StepBasis step_basis(RootSearch& s, const Iteration& it, const Residual& r, bool
   return b;
 }
 
+// Halley's step from Newton's d = -g/g' where the curvature g'' is known:
+// d / (1 + d g'' / (2 g')), third order; taken only where that factor lies
+// within [1/2, 2] (near the root it is close to 1), else Newton's.
+double halley(double step, const Residual& r) noexcept {
+  const double factor = 1.0 + 0.5 * step * r.curvature / r.slope;
+  return factor >= kHalleyLeast && factor <= kHalleyMost ? step / factor : step;
+}
+
 // Convergence on a short step: with an exact slope, or with the chord of a
 // bracket where the residual is already small (a secant or chord over a
 // strongly curved residual, ln p falling like -df/2 at large df or rising
@@ -381,6 +391,7 @@ void search_root(RootSearch& s, double u0, ResidualFunction g, const void* conte
     if (!tighten(s, it, r.value)) return;
     const StepBasis b = step_basis(s, it, r, exact);
     double step = (b.from - it.u) - b.g_from / b.slope;
+    if (exact && !e.reused && b.from == it.u) step = halley(step, r);  // exact: a Newton step
     if (converged(s, it, r, exact, step)) return;
     // A short step that is no convergence is taken at twice the tolerance,
     // towards the root, and the bracket's halvings take over.

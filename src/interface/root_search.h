@@ -3,6 +3,8 @@
 #ifndef DRAVIC_INTERFACE_ROOT_SEARCH_H
 #define DRAVIC_INTERFACE_ROOT_SEARCH_H
 
+#include <limits>
+
 namespace dravic {
 
 // One evaluation of the residual g(u), which rises with u: its value (NaN
@@ -11,6 +13,9 @@ namespace dravic {
 struct Residual {
   double value;
   double slope;
+  // d^2 g / du^2 where known with an exact slope (NaN otherwise): the step
+  // is then Halley's, third order.
+  double curvature = std::numeric_limits<double>::quiet_NaN();
 };
 using ResidualFunction = Residual (*)(double u, bool want_slope, const void* context);
 
