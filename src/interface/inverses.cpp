@@ -142,7 +142,11 @@ Residual residual(double u, bool want_slope, const void* context) noexcept {
       curvature = slope * (l + slope);
     }
   } else if (wanted == SlopeWanted::nonc) {
+    // G = f(x; df + 2) / T; dG/dnonc = G ((rho - 1)/2 +- G), rho = f(x; df +
+    // 4) / f(x; df + 2), + for the lower tail and - for the upper (d f(x;
+    // df + 2) / dnonc = (f(x; df + 4) - f(x; df + 2)) / 2).
     slope = std::exp(e.log_shifted_density - log_t);
+    curvature = slope * (0.5 * (e.shifted_ratio - 1.0) + (p.upper ? -slope : slope));
   } else if (wanted == SlopeWanted::df && std::isfinite(e.df_slope)) {
     // d ln T / d ln df, oriented.
     slope = base.sign * e.df_slope * (base.log_scale ? t : 1.0);
@@ -311,7 +315,9 @@ Inverse parameter_inverse(Sought sought, double prob, double x, double other, Ta
     t0 = driver_start(is_df, target, x, other, t0);
   }
   const double start = std::fmin(std::fmax(t0, lowest), highest);
-  return run(pr, start, lowest, highest, model_slope(pr, start), below_value, above_value);
+  // Only df searches step without an exact slope (where the rule does not serve).
+  const double slope = is_df ? model_slope(pr, start) : 1.0;
+  return run(pr, start, lowest, highest, slope, below_value, above_value);
 }
 
 // Where the standard deviation is below 1/64 of the spacing of doubles at

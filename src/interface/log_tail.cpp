@@ -181,11 +181,11 @@ double log_density_at(double x, double df, double nonc) noexcept {
 
 TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
                              SlopeWanted slope) noexcept {
-  TailEvaluation e{kNaN, kNaN, kNaN, kNaN, kNaN};
+  TailEvaluation e{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
   if (finite_point(x, df) && descent_values_serve(x, df, nonc)) {
     unsigned want = kWantTail;
     if (slope == SlopeWanted::x) want |= kWantDensity | kWantShiftedDensity;
-    if (slope == SlopeWanted::nonc) want |= kWantShiftedDensity;
+    if (slope == SlopeWanted::nonc) want |= kWantShiftedDensity | kWantDensity;
     if (slope == SlopeWanted::df) want |= kWantDfSlope;
     if (const std::optional<DescentValues> r = descent_values(x, df, nonc, want)) {
       const bool small_asked = r->lower == !upper;
@@ -193,6 +193,13 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
       e.log_density = r->log_density.high + r->log_density.low;
       e.log_shifted_density = r->log_shifted_density;
       if (slope == SlopeWanted::x) e.log_density_slope = rule_log_slope(*r, x, df, nonc);
+      if (slope == SlopeWanted::nonc) {
+        // f(x; df + 4) = (x / nonc) f(x; df) - (df / nonc) f(x; df + 2), the
+        // Bessel functions' recurrence.
+        const double inverse_ratio =
+            std::exp((r->log_density.high + r->log_density.low) - r->log_shifted_density);
+        e.shifted_ratio = (x / nonc) * inverse_ratio - df / nonc;
+      }
       // d ln T / d df for the larger tail T = 1 - S: -(dS/d df) / T.
       e.df_slope = small_asked ? r->df_slope : -r->df_slope * std::exp(r->log_small - e.log_tail);
       return e;
@@ -204,7 +211,17 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
     const TwoDouble l = log_density_pair(x, df, nonc, &e.log_density_slope);
     e.log_density = l.high + l.low;
   }
-  if (slope == SlopeWanted::nonc) e.log_shifted_density = log_density_at(x, df + 2.0, nonc);
+  if (slope == SlopeWanted::nonc) {
+    // The mixture's f(x; df + 4) is its f(x; df + 2) with the weights
+    // shifted, sum_i (i / (nonc/2)) w_i f_i: the ratio is the terms' mean
+    // index over nonc/2, the mean index the mean shape less (df + 2)/2,
+    // read off d ln f / dx = (mean shape - 1)/x - 1/2.
+    double log_slope = kNaN;
+    const TwoDouble l = log_density_pair(x, df + 2.0, nonc, &log_slope);
+    e.log_shifted_density = l.high + l.low;
+    const double mean_shape = 1.0 + x * (log_slope + 0.5);
+    e.shifted_ratio = (mean_shape - 0.5 * (df + 2.0)) / (0.5 * nonc);
+  }
   if (slope == SlopeWanted::df && finite_point(x, df) && x >= kSmallestHalvedExactly) {
     // The mixture has no slope in df; the rule's serves Newton's iteration
     // wherever its path is concentrated (R >= 30), the tail staying the

@@ -64,6 +64,8 @@ struct TailEvaluation {
   double log_density;          // ln f(x) (NaN where not asked for)
   double log_density_slope;    // d ln f / dx, with ln f (NaN where not known)
   double log_shifted_density;  // ln f(x; df + 2, nonc) (NaN where not asked for)
+  double shifted_ratio;        // f(x; df + 4, nonc) / f(x; df + 2, nonc), with it
+                               // (NaN where not known)
   double df_slope;             // d ln T / d df (NaN where not asked for or not known)
 };
 enum class SlopeWanted { none, x, nonc, df };
