@@ -53,6 +53,7 @@
 #include "dravic/ncx2.hpp"
 #include "driver/cdfchn.h"
 #include "interface/approximation.h"
+#include "interface/atom.h"
 #include "interface/domain.h"
 #include "interface/log_tail.h"
 #include "interface/root_search.h"
@@ -228,9 +229,10 @@ Inverse parameter_inverse(Sought sought, double prob, double x, double other, Ta
 }  // namespace
 
 Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
-  const Refusal r =
-      first_refusal(check_probability(prob), check_df(d.df, true), check_nonc(d.nonc));
+  const Refusal df_refusal = quantile_accepts_df(d.df) ? Refusal{} : check_df(d.df, true);
+  const Refusal r = first_refusal(check_probability(prob), df_refusal, check_nonc(d.nonc));
   if (r.status != 0) return refused(r);
+  if (const auto atom = atom_quantile(d, prob, tail)) return *atom;
   const Target target = smaller_target(prob, tail);
   if (target.value == 0.0) return settled(target.upper ? kInf : 0.0, Outcome::solved);
   const double log_target = std::log(target.value);
