@@ -136,11 +136,11 @@ inline constexpr const char* kNcFromQ =
     ">>> print(f\"{dravic.ncx2_nc_from_q(1e-100, 983.058, 4.0):.8f}\")\n"
     "100.00011608\n";
 
-#define DRAVIC_MARCUM                                                             \
-  "Q_M(a, b) = P(X > b**2) for X noncentral chi-square with 2M degrees of\n"      \
-  "freedom and noncentrality a**2, for M > 0, a >= 0, b >= 0. Outside (M <= 0,\n" \
-  "a**2 >= 2**32, a negative a or b): NaN with the invalid flag; NaN arguments\n" \
-  "give NaN quietly; M = inf gives Q = 1. Accuracy: that of the tails at\n"       \
+#define DRAVIC_MARCUM                                                                 \
+  "Q_M(a, b) = P(X > b**2) for X noncentral chi-square with 2M degrees of\n"          \
+  "freedom and noncentrality a**2. Domain: M > 0, a >= 0, b >= 0; outside (M <= 0,\n" \
+  "a**2 >= 2**32, a negative a or b): NaN with the invalid flag; NaN arguments\n"     \
+  "give NaN quietly; M = inf gives Q = 1. Accuracy: that of the tails at\n"           \
   "(2M, a**2, b**2); the squares are rounded once each.\n"
 
 inline constexpr const char* kMarcumq =
