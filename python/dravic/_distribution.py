@@ -302,8 +302,8 @@ class NoncentralChiSquare:
     def entropy(self):
         """The differential entropy -E[ln f(X)], by quadrature on the
         density in ln x (Gauss-Legendre panels between quantiles, refined
-        until two sums agree to 1e-13); within 1e-11 relative of 30-digit
-        references (python/tests). NaN for df = 0, where the atom has no
+        until two sums agree to 1e-13); within 1e-11 relative (against
+        mpmath: python/bench/accuracy.py, python/tests). NaN for df = 0, where the atom has no
         density, and outside the domain. One distribution at a time: array
         parameters are looped over (Dask and pandas parameters are computed)."""
         return _scalar_map(_entropy, self.df, self.nc)
@@ -314,7 +314,8 @@ class NoncentralChiSquare:
         for entropy, plus func(0) times the atom at df = 0 where 0 is in the
         interval; ``conditional`` divides by P(lb <= X <= ub). func takes an
         array of x. Accuracy: within 1e-11 relative for smooth func (the
-        moments against their closed forms, python/tests); the mass below
+        raw moments against their closed forms: python/bench/accuracy.py,
+        python/tests); the mass below
         the 1e-20 quantile (or 1e-300) is weighed at func of that point."""
         return _scalar_map(lambda a, b: _expect(func, a, b, lb, ub, conditional),
                            self.df, self.nc)
