@@ -50,8 +50,8 @@ answers() {
   (cd "$work" && "$1/python" -c '
 import sys, dravic, numpy as np
 assert dravic.__file__.startswith(sys.prefix), dravic.__file__
-assert isinstance(dravic.ncx2_cdf, np.ufunc)
-assert abs(dravic.ncx2_cdf(10.0, 3.0, 2.0) - 0.8985649635139986) < 1e-15
+assert isinstance(dravic.ncx2_cdf.ufunc, np.ufunc)
+assert abs(dravic.ncx2_cdf(10.0, df=3.0, nc=2.0) - 0.8985649635139986) < 1e-15
 assert abs(dravic.ncx2(3, 10).isf(1e-200) - 1118.62185693884) < 1e-9
 print("answers from", dravic.__file__)')
 }
