@@ -75,6 +75,12 @@ TEST(InterfaceAtom, QuantilesOnAndBeyondTheAtom) {
       {0.0, 1.0, Tail::lower, true},  // nonc = 0: all the mass at 0
       {0.0, 0.0, Tail::upper, true},
       {1e-8, 1.0 - 1e-10, Tail::lower, false},
+      // A small nonc, whose mass beyond 0 is a few 1e-3: the two moments of
+      // df = 0 itself would start the search orders of magnitude away.
+      {0.01, 0.996, Tail::lower, false},
+      {0.00375, 0.99945, Tail::lower, false},
+      {0.05, 1e-3, Tail::upper, false},
+      {0.05, 1e-250, Tail::upper, false},
       {200.0, 1e-50, Tail::lower, true},  // the atom holds e^-100 = 3.7e-44
       {200.0, 1e-40, Tail::lower, false},
   };

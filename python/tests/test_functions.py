@@ -172,6 +172,24 @@ def test_the_atom_at_zero_df_in_the_functions(nc):
         assert x > 0 and dravic.ncx2_cdf(x, 0.0, nc) == pytest.approx(above, rel=1e-12)
 
 
+def test_quantiles_beyond_the_atom_round_trip():
+    # nc over every decade, targets spread over the mass beyond the atom:
+    # the quantile's tail is the target (through the smaller tail)
+    nc = np.repeat(np.logspace(-10, 9, 39), 4)
+    share = np.tile([1e-3, 0.3, 0.9, 1 - 1e-6], 39)
+    mass, rest = np.exp(-nc / 2), -np.expm1(-nc / 2)
+    q = rest * (1.0 - share)  # the upper tail at the answer
+    x = dravic.ncx2_isf(q, 0.0, nc)
+    assert np.all(np.isfinite(x) & (x > 0))
+    assert np.all(np.abs(dravic.ncx2_sf(x, 0.0, nc) / q - 1) < 1e-9)
+    p = mass + rest * share
+    lower = p < 1.0  # p rounds to 1 where the mass beyond 0 is below 1e-16
+    x = dravic.ncx2_ppf(p[lower], 0.0, nc[lower])
+    assert np.all(np.isfinite(x) & (x > 0))
+    got = dravic.ncx2_cdf(x, 0.0, nc[lower])
+    assert np.all(np.abs(got - p[lower]) <= 1e-9 * np.minimum(p[lower], 1 - p[lower]) + 2e-16)
+
+
 def test_the_atom_is_the_cxx_interfaces(cxx):
     nc = np.array([0.0, 1e-20, 2.0, 100.0, 1500.0])
     assert np.array_equal(dravic.ncx2_cdf(0.0, 0.0, nc), [cxx.tails(0.0, 0.0, c)[0] for c in nc])

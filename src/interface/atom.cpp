@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "base/probabilities.h"
+#include "interface/approximation.h"
+
 namespace dravic {
 namespace {
 
@@ -38,6 +41,15 @@ std::optional<Inverse> atom_quantile(const NoncentralChiSquare& d, double prob,
   const bool on_atom = tail == Tail::lower ? prob <= std::exp(-half) : prob >= -std::expm1(-half);
   if (!on_atom) return std::nullopt;
   return Inverse{0.0, 0.0, Outcome::solved, {}, 0};
+}
+
+double atom_search_start(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
+  const double rest = -std::expm1(-0.5 * d.nonc);  // P(X > 0)
+  const double q = tail == Tail::upper ? prob : complement(prob);
+  const double relative = std::fmin(q / rest, 1.0);  // P(X > x | X > 0) at the answer
+  const double nonc = std::fmax(d.nonc / rest - 2.0, 0.0);
+  if (relative <= 0.5) return approximate_quantile(2.0, nonc, std::log(relative), true);
+  return approximate_quantile(2.0, nonc, std::log1p(-relative), false);
 }
 
 }  // namespace dravic

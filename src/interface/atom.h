@@ -34,6 +34,16 @@ bool quantile_accepts_df(double df) noexcept;
 // above 0 and left to the search, whose tails at x > 0 hold the atom.
 std::optional<Inverse> atom_quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept;
 
+// df = 0, a target beyond the atom: the search's start. Beyond 0 the
+// distribution is the mixture over j >= 1 alone, of mass 1 - e^(-nonc/2)
+// and mean nonc / (1 - e^(-nonc/2)); the start is the two-moment
+// approximation's quantile of the distribution with df = 2 and the
+// noncentrality that gives that mean, at the tail taken relative to that
+// mass. (The approximation at df = 0 itself, whose moments describe the
+// atom and the rest together, misplaces the quantile by orders of magnitude
+// for nonc below about 0.1.)
+double atom_search_start(const NoncentralChiSquare& d, double prob, Tail tail) noexcept;
+
 }  // namespace dravic
 
 #endif

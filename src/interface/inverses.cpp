@@ -236,7 +236,8 @@ Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept 
   const Target target = smaller_target(prob, tail);
   if (target.value == 0.0) return settled(target.upper ? kInf : 0.0, Outcome::solved);
   const double log_target = std::log(target.value);
-  const double x0 = approximate_quantile(d.df, d.nonc, log_target, target.upper);
+  const double x0 = d.df == 0.0 ? atom_search_start(d, prob, tail)
+                                : approximate_quantile(d.df, d.nonc, log_target, target.upper);
   // ln x for the lower tail, and for an upper tail whose quantile lies below
   // the mean (a small df puts it near 0); x itself far in the upper tail,
   // where ln q falls about linearly in x.
