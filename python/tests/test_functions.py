@@ -6,6 +6,7 @@ import decimal
 import fractions
 import inspect
 import math
+import pickle
 import warnings
 
 import numpy as np
@@ -35,6 +36,7 @@ def test_named_parameters_and_a_real_signature(name):
     params = list(inspect.signature(f).parameters)
     assert params == [*SIGNATURES[name], "out", "kwargs"]
     assert f.__name__ == name and f.__module__ == "dravic"
+    assert pickle.loads(pickle.dumps(f)) is f  # by name, as Pool and Dask send it
     kw = point(name)
     want = f.ufunc(*kw.values())
     assert f(**kw) == want and f(*kw.values()) == want
