@@ -6,14 +6,16 @@
 #   1. pip install --no-build-isolation ./python, then the pytest suite
 #      (python/tests: NumPy conventions, accuracy against tests/data, bit
 #      identity with the C++ interface's libdravic_cxx built from the same
-#      clone, the frozen distribution, Dask on a two-worker LocalCluster);
-#   2. pip wheel --no-build-isolation ./python, the wheel installed into
+#      clone by the README's commands, which the tests must find, the
+#      distribution object, pandas, Dask on a two-worker LocalCluster);
+#   2. pip wheel --no-build-isolation --no-deps ./python, the wheel installed into
 #      another environment from a directory outside the clone;
 #   3. setup.py sdist, the tarball checked to hold every listed source, and
 #      installed from a directory with no repository around it;
-#   4. a build without a C++ compiler (pip install), and one without NumPy
-#      (setup.py build_ext in a venv of its own), stop with the message that
-#      says what to install.
+#   4. a build without a C++ compiler (pip install), one without NumPy
+#      (setup.py build_ext in a venv of its own) and a pip wheel by a Python
+#      without NumPy and setuptools' wheel support stop with the message
+#      that says what to install.
 # (pip install ./python with build isolation fetches setuptools from a
 # package index, so it is not tried here.)
 # The clone is of the committed tree; changes not yet committed in this
@@ -48,8 +50,8 @@ answers() {
   (cd "$work" && "$1/python" -c '
 import sys, dravic, numpy as np
 assert dravic.__file__.startswith(sys.prefix), dravic.__file__
-assert isinstance(dravic.ncx2_cdf, np.ufunc)
-assert abs(dravic.ncx2_cdf(10.0, 3.0, 2.0) - 0.8985649635139986) < 1e-15
+assert isinstance(dravic.ncx2_cdf.ufunc, np.ufunc)
+assert abs(dravic.ncx2_cdf(10.0, df=3.0, nc=2.0) - 0.8985649635139986) < 1e-15
 assert abs(dravic.ncx2(3, 10).isf(1e-200) - 1118.62185693884) < 1e-9
 print("answers from", dravic.__file__)')
 }
@@ -59,15 +61,17 @@ record() {  # name, status
 
 src=$(clone clone)
 echo "--- the C++ interface's library of the clone (for the bit-identity tests)"
-cmake -S "$src" -B "$src/build/release" -DCMAKE_BUILD_TYPE=Release -DDRAVIC_BUILD_TESTS=OFF \
-  -DDRAVIC_BUILD_CLI=OFF > "$work/cmake.log"
-cmake --build "$src/build/release" -j"$jobs" --target dravic dravic_cxx > "$work/build.log"
+# Where the README's commands put it (build/release), which the tests find
+# by themselves; DRAVIC_REQUIRE_CXX_LIBRARY makes its absence a failure.
+(cd "$src" && cmake --preset release -DDRAVIC_BUILD_TESTS=OFF -DDRAVIC_BUILD_CLI=OFF \
+  > "$work/cmake.log" && cmake --build --preset release -j"$jobs" --target dravic dravic_cxx \
+  > "$work/build.log") || { tail -30 "$work/cmake.log" "$work/build.log"; exit 1; }
 
 echo "--- pip install --no-build-isolation ./python, then pytest"
 bin=$(venv install)
 status=0
 (cd "$src" && "$bin/pip" install -q --no-build-isolation ./python) && answers "$bin" &&
-  (cd "$work" && DRAVIC_CXX_LIBRARY="$src/build/release/libdravic_cxx.so" \
+  (cd "$work" && DRAVIC_REQUIRE_CXX_LIBRARY=1 \
      "$bin/python" -m pytest -q -rs -p no:cacheprovider "$src/python/tests") || status=$?
 record pip-install $status
 
@@ -126,9 +130,14 @@ expect_message no-compiler 'no C++ compiler found' env CC=/nonexistent/c++ CXX=/
 no_numpy=$(clone no-numpy)
 expect_message no-numpy 'NumPy is needed to build' \
   sh -c "cd '$no_numpy/python' && '$work/venv-no-numpy/bin/python' setup.py build_ext"
+# pip wheel with that venv's Python, as with a python3 first on PATH that
+# sees neither Debian's NumPy nor the wheel package.
+expect_message no-wheel-support "setuptools' wheel support" \
+  "$work/venv-no-numpy/bin/pip" wheel --no-build-isolation --no-deps -w "$work/no-wheels" \
+  "$no_numpy/python"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Python package tier failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "Python package: pip install (and the tests), wheel, sdist, the two messages"
+echo "Python package: pip install (and the tests), wheel, sdist, the three messages"

@@ -136,6 +136,38 @@ class Sdist(sdist):
             shutil.copyfile(os.path.join(root, rel), target)
 
 
+def wheel_support():
+    """Whether setuptools can make a wheel: its own bdist_wheel command
+    (setuptools 70.1 on) or the one of the wheel package (before)."""
+    import importlib.util
+
+    return any(importlib.util.find_spec(name) is not None
+               for name in ("setuptools.command.bdist_wheel", "wheel"))
+
+
+def check_wheel_support():
+    """A wheel build (pip wheel, pip install, python -m build) needs
+    setuptools' wheel support, which setuptools would otherwise report as
+    an "invalid command 'bdist_wheel'"; NumPy is named beside it when it is
+    missing too, so one message lists everything to install."""
+    wheel_commands = {"bdist_wheel", "dist_info", "editable_wheel"}  # dist_info: a wheel's metadata
+    if not wheel_commands.intersection(sys.argv[1:]) or wheel_support():
+        return
+    import importlib.util
+
+    missing = ["setuptools' wheel support (the wheel package)"]
+    if importlib.util.find_spec("numpy") is None:
+        missing.append("NumPy")
+    stop(
+        f"{' and '.join(missing)} missing for {sys.executable}: this Python cannot build a "
+        "wheel. Install what is missing: on Debian or Ubuntu `apt-get install python3-wheel "
+        "python3-numpy` and use /usr/bin/python3 or a venv made from it with "
+        "--system-site-packages; elsewhere `python -m pip install wheel numpy`."
+    )
+
+
+check_wheel_support()
+
 setup(
     ext_modules=[
         Extension("dravic._ufuncs", sources=["src/ufuncs.cpp"], language="c++",

@@ -105,7 +105,8 @@ check q_above_one        1 ''                         'dravic: q must not exceed
 check p_negative         1 ''                         'dravic: p must not be negative'                    '' nonc --p -0.5 --x 1 --df 3
 check x_negative         1 ''                         'dravic: x must not be negative'                    '' df --p 0.5 --x -1 --nonc 2
 check p_below_zero_x     0 $'p = 0\nq = 1'            ''                                                  '' p --x -1 --df 3 --nonc 2
-check df_zero            1 ''                         'dravic: df must be positive'                       '' x --p 0.5 --df 0 --nonc 2
+check df_zero            1 ''                         'dravic: df must be positive'                       '' nonc --p 0.5 --x 1 --df 0
+check df_zero_atom       0 'x = 0'                    ''                                                  '' x --p 0.3 --df 0 --nonc 2
 check df_negative        1 ''                         'dravic: df must not be negative'                   '' p --x 1 --df -1 --nonc 2
 check nonc_negative      1 ''                         'dravic: nonc must not be negative'                 '' x --p 0.5 --df 3 --nonc -2
 check nonc_below         1 ''                         'dravic: no solution: the noncentrality would lie below 0' '' nonc --p 0.9 --x 1 --df 1

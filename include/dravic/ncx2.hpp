@@ -9,11 +9,15 @@
 //
 // Domain, shared by every function (the same meanings as the C statuses of
 // cdfchn_, which `status` and `bound` repeat for refusals):
-//   df      >= 0 for the values, > 0 for the inverses; finite (an infinite df
-//           is the limit the C routine gives: p = 0, q = 1); NaN refused (-5)
+//   df      >= 0 for the values and the quantile, > 0 for the inverses in df
+//           and nonc; finite (an infinite df is the limit the C routine
+//           gives: p = 0, q = 1); NaN refused (-5). df = 0 has an atom at 0
+//           of mass e^(-nonc/2) (nonc = 0: all of it), which the tails, log
+//           tails and the quantile hold (see each)
 //   nonc    0 <= nonc < 2^32 (0 is the central distribution); NaN or outside
 //           refused (-6, bound 0 or 2^32)
-//   x       any double for the values (x <= 0: p = 0); x >= 0 for the inverses
+//   x       any double for the values (x < 0: p = 0; x = 0: p = 0 but for
+//           df = 0, where p is the atom's mass); x >= 0 for the inverses
 //           in df and nonc; NaN refused (-4)
 //   p, q    0 <= p <= 1 for the inverses (-2 when outside or NaN)
 //
@@ -144,11 +148,14 @@ struct Inverse {
   int evaluations;
 };
 
-// p and q together, each computed directly where it is the smaller tail. x <= 0
-// (and -inf) gives p = 0, q = 1; x = +inf gives p = 1, q = 0.
+// p and q together, each computed directly where it is the smaller tail. x < 0
+// (and -inf) gives p = 0, q = 1; x = +inf gives p = 1, q = 0. At x = 0, p = 0
+// and q = 1 for df > 0; for df = 0, p = e^(-nonc/2), the atom's mass, and
+// q = 1 - e^(-nonc/2) (as -expm1(-nonc/2)).
 DRAVIC_CXX_API Tails tails(const NoncentralChiSquare& d, double x) noexcept;
 
-// ln p and ln q; a tail of 0 gives -inf. Correct far below the double range:
+// ln p and ln q; a tail of 0 gives -inf. At df = 0, x = 0: ln p = -nonc/2,
+// ln q = ln(-expm1(-nonc/2)). Correct far below the double range:
 // at df = 3, nonc = 10, x = 2e5, log q is about -1e5. A tail below 2^-1022
 // costs one pass of the rule (or, where its R is below 30, a sum of the first
 // few mixture terms); tails from 2^-1022 up cost one evaluation of the
@@ -163,7 +170,8 @@ DRAVIC_CXX_API Value density(const NoncentralChiSquare& d, double x) noexcept;
 DRAVIC_CXX_API Value log_density(const NoncentralChiSquare& d, double x) noexcept;
 
 // The generalised Marcum Q function Q_M(a, b) = integral from b to infinity of
-// t (t/a)^(M-1) exp(-(t^2 + a^2)/2) I_(M-1)(a t) dt, for M > 0, a >= 0, b >= 0,
+// t (t/a)^(M-1) exp(-(t^2 + a^2)/2) I_(M-1)(a t) dt, for M > 0 (M <= 0 and NaN
+// refused as df, status -5; M = +inf gives Q = 1), a >= 0, b >= 0,
 // through the relation Q_M(a, b) = P(X > b^2) for X noncentral chi-square with
 // 2M degrees of freedom and noncentrality a^2. In the result, q is Q_M(a, b)
 // and p its complement 1 - Q_M(a, b); the accuracy is that of tails at
@@ -173,7 +181,10 @@ DRAVIC_CXX_API Tails marcum_q(double m, double a, double b) noexcept;
 
 // The quantile: x with P(X <= x) = prob (tail lower) or P(X > x) = prob (tail
 // upper), so an upper quantile at q = 1e-200 is found from q itself. prob = 0
-// gives x = 0 (lower) or +inf (upper), prob = 1 the other end. A solution
+// gives x = 0 (lower) or +inf (upper), prob = 1 the other end. At df = 0 the
+// quantile is the smallest x with P(X <= x) >= p: 0 wherever the atom holds
+// the target (p <= e^(-nonc/2), or q >= 1 - e^(-nonc/2)), so nonc = 0 gives 0
+// for every prob; beyond the atom the search as for df > 0. A solution
 // below the smallest positive double gives the double nearest it, 0 or
 // 2^-1074.
 DRAVIC_CXX_API Inverse quantile(const NoncentralChiSquare& d, double prob,

@@ -4,7 +4,8 @@
 tails and the density where the reference is at least 1e-300 (below nc 1e3,
 where the mixture serves, and from 1e3 on, where the quadrature does), errors of the logarithms relative to their size (absolute
 below 1), and relative errors of the inverses from the reference inversions
-and the random sample (x, df and nc, each from p and from q).
+and the random sample (x, df and nc, each from p and from q); the entropy
+against mpmath and the raw moments by expect() against their closed forms.
 
 Usage: python python/bench/accuracy.py   (dravic installed in that Python)
 """
@@ -105,10 +106,56 @@ def main():
         rows.append((f"{name} from p and q (`{lower_f.__name__}`, `{upper_f.__name__}`)", len(e),
                      e.max(), f"max(1e-13, 4 x conditioning); largest error / it: "
                      f"{np.max(e / tol):.2g}"))
+    rows += quadrature_rows()
     print("| function | points | largest error | stated bound |")
     print("|---|---:|---:|---|")
     for label, n, err, bound in rows:
         print(f"| {label} | {n} | {err:.2g} | {bound} |")
+
+
+def _mp_entropy(mp, df, nc):
+    """-int f ln f at 20 digits: the central closed form, or mpmath's
+    quadrature of the Poisson mixture's density."""
+    if nc == 0:
+        k = mp.mpf(df) / 2
+        return k + mp.log(2 * mp.gamma(k)) + (1 - k) * mp.digamma(k)
+    lam = mp.mpf(nc) / 2
+    terms = int(lam + 30 * mp.sqrt(lam) + 40)
+
+    def f(x):
+        return mp.fsum(mp.exp(-lam) * lam**j / mp.factorial(j) * x ** (mp.mpf(df) / 2 + j - 1)
+                       * mp.exp(-x / 2) / (2 ** (mp.mpf(df) / 2 + j) * mp.gamma(mp.mpf(df) / 2 + j))
+                       for j in range(terms))
+
+    centre, spread = df + nc, 12 * np.sqrt(2 * (df + 2 * nc))
+    near_zero = [10.0**k for k in range(-30, 1, 2)] if df < 2 else [1.0]
+    points = [0.0] + near_zero + [max(centre - spread, 1.0), centre, centre + spread,
+                                  centre + 3 * spread]
+    return mp.quad(lambda x: -f(x) * mp.log(f(x)) if f(x) > 0 else mp.mpf(0), points)
+
+
+def quadrature_rows():
+    """entropy against mpmath (20 digits), and expect's raw moments of
+    orders 0 to 4 against their closed forms."""
+    import mpmath as mp
+
+    mp.mp.dps = 20
+    cases = [(0.5, 0.0), (1.0, 0.0), (3.0, 0.0), (7.0, 0.0), (30.0, 0.0), (200.0, 0.0),
+             (0.5, 2.0), (1.0, 5.0), (4.0, 10.0), (2.0, 100.0), (30.0, 50.0)]
+    errors = [abs(dravic.ncx2(df, nc).entropy() / float(_mp_entropy(mp, df, nc)) - 1)
+              for df, nc in cases]
+    rows = [("`ncx2(df, nc).entropy()` against mpmath", len(errors), max(errors),
+             "1e-11 (the docstring)")]
+    moment_cases = [(3.0, 0.0), (0.5, 2.0), (4.0, 10.0), (1.0, 1e3), (50.0, 0.1), (0.05, 1.0),
+                    (0.0, 3.0), (1e4, 1e5)]
+    errors = []
+    for df, nc in moment_cases:
+        d = dravic.ncx2(df, nc)
+        for n in range(5):
+            errors.append(abs(d.expect(lambda x: x**n) / d.moment(n) - 1))
+    rows.append(("`ncx2(df, nc).expect(x**n)`, n = 0..4, against the closed forms", len(errors),
+                 max(errors), "1e-11 (the docstring)"))
+    return rows
 
 
 if __name__ == "__main__":

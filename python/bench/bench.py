@@ -11,6 +11,9 @@ best time of a round is kept, and the median over the rounds is reported. The
 two sides' sequential sums of the results are compared (the same bits give
 the same sum).
 
+The cost of the Python functions' layer (named parameters, conversions) over
+the ufuncs themselves: a scalar call and a call on 1e6 elements.
+
 Dask: a 1e8-element ncx2_cdf (x uniform over [0, 80] drawn by Dask, chunks
 of 1e6, summed on the workers; a new seed for each run, so no result is
 reused) on a LocalCluster of 1, 2 and 4 single-thread
@@ -19,7 +22,7 @@ machine's core count beside it.
 
 Usage (from the repository, with dravic installed in the Python that runs it,
 and build/release built):
-    python python/bench/bench.py [--rounds 7] [--dask-elements 1e8]
+    python python/bench/bench.py [--rounds 7] [--dask-elements 1e8] [--no-dask]
 On a shared machine, `taskset -c 0,1 python ...` keeps the run (and its Dask
 workers, which inherit the affinity) on two cores; the first line printed
 says how many the run could use.
@@ -86,6 +89,43 @@ def per_element(exe, rounds):
     return rows
 
 
+def wrapper_cost(rounds):
+    """The cost of the public functions' Python layer over the ufunc itself:
+    a scalar call (each call timed in batches of 20000, the best batch of a
+    round), and a 1e6-element ncx2_cdf (the best of 3 calls a round). The
+    sides alternate within each round; medians over the rounds."""
+    ufunc, wrapper = dravic.ufuncs.ncx2_cdf, dravic.ncx2_cdf
+    calls = {
+        "ufunc": lambda: ufunc(10.0, 3.0, 2.0),
+        "function": lambda: wrapper(10.0, 3.0, 2.0),
+        "function, keywords": lambda: wrapper(10.0, df=3.0, nc=2.0),
+    }
+    batch = 20_000
+    scalar = {k: [] for k in calls}
+    for _ in range(rounds):
+        for name, call in calls.items():
+            best = float("inf")
+            for _ in range(3):
+                start = time.perf_counter()
+                for _ in range(batch):
+                    call()
+                best = min(best, time.perf_counter() - start)
+            scalar[name].append(best / batch * 1e9)
+    x = np.linspace(0.01, 60.0, 10**6)
+    out = np.empty_like(x)
+    big = {"ufunc": [], "function": []}
+    for _ in range(rounds):
+        for name, f in (("ufunc", ufunc), ("function", wrapper)):
+            best = float("inf")
+            for _ in range(3):
+                start = time.perf_counter()
+                f(x, 3.0, 2.0, out=out)
+                best = min(best, time.perf_counter() - start)
+            big[name].append(best)
+    return ({k: statistics.median(v) for k, v in scalar.items()},
+            {k: statistics.median(v) for k, v in big.items()})
+
+
 def dask_runs(n, workers_list, repetitions):
     import dask.array as da
     import distributed
@@ -134,6 +174,15 @@ def main():
     for what, n, c, p, same in per_element(exe, args.rounds):
         print(f"| `ncx2_{what}` | {n:.0e} | {c:.0f} ns | {p:.0f} ns | {p / c:.2f} | "
               f"{'yes' if same else 'NO'} |")
+    scalar, big = wrapper_cost(args.rounds)
+    print("\n| the function's layer over the ufunc, `ncx2_cdf` | ufunc | function | "
+          "function, keywords | cost |")
+    print("|---|---:|---:|---:|---:|")
+    print(f"| a scalar call | {scalar['ufunc']:.0f} ns | {scalar['function']:.0f} ns | "
+          f"{scalar['function, keywords']:.0f} ns | "
+          f"+{scalar['function, keywords'] - scalar['ufunc']:.0f} ns |")
+    print(f"| 1e6 elements | {big['ufunc'] * 1e3:.1f} ms | {big['function'] * 1e3:.1f} ms | | "
+          f"{(big['function'] / big['ufunc'] - 1) * 100:+.2f} % |")
     if args.no_dask:
         return
     n = int(args.dask_elements)

@@ -5,7 +5,8 @@ from numpy.typing import ArrayLike, DTypeLike, NDArray
 
 # Each name is a numpy.ufunc at run time (numpy's stubs keep that class
 # final, so these protocols describe its calls and attributes): a float
-# (numpy.float64) for scalar arguments, an array of float64 otherwise.
+# (numpy.float64) for scalar arguments, an array otherwise (float32 for
+# float32 arguments, float64 for the rest).
 
 class _UFunc(Protocol):
     @property
@@ -15,7 +16,7 @@ class _UFunc(Protocol):
     @property
     def nargs(self) -> int: ...
     @property
-    def ntypes(self) -> Literal[1]: ...
+    def ntypes(self) -> int: ...
     @property
     def types(self) -> list[str]: ...
     @property
@@ -81,4 +82,5 @@ gammaincc: _UFunc2
 erf: _UFunc1
 erfc: _UFunc1
 erfcx: _UFunc1
+_moment_domain: _UFunc2
 _gil_held: _UFunc1

@@ -23,7 +23,8 @@ namespace dravic_doc {
 inline constexpr const char* kCdf =
     "The lower tail p = P(X <= x) of the noncentral chi-square distribution\n"
     "with df degrees of freedom and noncentrality nc (nc = 0: the central one).\n\n" DRAVIC_DOMAIN
-    "x <= 0 gives 0, x = inf gives 1.\n" DRAVIC_TAIL_ACCURACY
+    "x < 0 gives 0, x = inf gives 1; x = 0 gives 0, but for df = 0, whose\n"
+    "distribution holds exp(-nc/2) at 0, where it gives that mass.\n" DRAVIC_TAIL_ACCURACY
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.ncx2_cdf(10.0, 3.0, 2.0):.12f}\")\n"
     "0.898564963514\n";
@@ -31,14 +32,16 @@ inline constexpr const char* kCdf =
 inline constexpr const char* kSf =
     "The upper tail q = P(X > x) of the noncentral chi-square distribution,\n"
     "computed from the upper tail itself (not as 1 - p), so a q of 1e-200 keeps\n"
-    "its digits.\n\n" DRAVIC_DOMAIN DRAVIC_TAIL_ACCURACY
+    "its digits. At df = 0, x = 0 it is 1 - exp(-nc/2) (the atom at 0 held by\n"
+    "the lower tail), computed as -expm1(-nc/2).\n\n" DRAVIC_DOMAIN DRAVIC_TAIL_ACCURACY
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.ncx2_sf(983.058, 4.0, 100.0):.6e}\")\n"
     "9.998767e-101\n";
 
 inline constexpr const char* kLogcdf =
     "ln P(X <= x), correct far below the range of doubles (summed on the log\n"
-    "scale there); a lower tail of 0 gives -inf.\n\n" DRAVIC_DOMAIN
+    "scale there); a lower tail of 0 gives -inf; df = 0, x = 0 gives -nc/2, the\n"
+    "atom's log mass.\n\n" DRAVIC_DOMAIN
     "Accuracy: the tail's relative accuracy as an absolute one for tails from\n"
     "2**-1022 up; below that within 1e-13 of the logarithm's size.\n"
     "\nExample\n-------\n>>> import dravic\n"
@@ -75,18 +78,20 @@ inline constexpr const char* kLogpdf =
 inline constexpr const char* kPpf =
     "The quantile: x with P(X <= x) = p, solved to full precision (Newton's\n"
     "iteration from a two-moment start, typically 3 to 4 evaluations of the\n"
-    "cumulative). p = 0 gives 0, p = 1 gives inf.\n\n"
-    "Domain: 0 <= p <= 1, df > 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
-    "with the invalid flag.\n" DRAVIC_INVERSE_ACCURACY
+    "cumulative). p = 0 gives 0, p = 1 gives inf. At df = 0 it is the smallest\n"
+    "x with P(X <= x) >= p: 0 for p <= exp(-nc/2), the mass of the atom at 0.\n\n"
+    "Domain: 0 <= p <= 1, df >= 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
+    "with the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.ncx2_ppf(0.95, 2.0, 0.0):.12f}\")\n"
     "5.991464547108\n";
 
 inline constexpr const char* kIsf =
     "The upper quantile: x with P(X > x) = q, found from q itself, so q = 1e-200\n"
-    "is solved as accurately as q = 0.5. q = 0 gives inf, q = 1 gives 0.\n\n"
-    "Domain: 0 <= q <= 1, df > 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
-    "with the invalid flag.\n" DRAVIC_INVERSE_ACCURACY
+    "is solved as accurately as q = 0.5. q = 0 gives inf, q = 1 gives 0. At\n"
+    "df = 0: 0 for q >= 1 - exp(-nc/2), the atom at 0 (nc = 0: always 0).\n\n"
+    "Domain: 0 <= q <= 1, df >= 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
+    "with the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.ncx2_isf(1e-200, 3.0, 10.0):.10f}\")\n"
     "1118.6218569388\n";
@@ -95,13 +100,15 @@ inline constexpr const char* kIsf =
   "searched over [1e-300, 1e300] by secant steps (typically 6 to 7 evaluations\n" \
   "of the cumulative). Where no df in that range solves it, or at x = 0 or inf\n" \
   "where the tails do not depend on df, the result is NaN with the invalid\n"     \
-  "flag. Domain: 0 <= p <= 1, x >= 0, 0 <= nc < 2**32.\n" DRAVIC_INVERSE_ACCURACY
+  "flag. Domain: 0 <= p <= 1, x >= 0, 0 <= nc < 2**32; outside it NaN with\n"     \
+  "the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
 
 #define DRAVIC_NC_SOLVER                                                            \
   "searched over [0, 2**32) by Newton's iteration (typically 3 to 4 evaluations\n"  \
   "of the cumulative). The lower tail falls as nc grows: a p above the central\n"   \
   "distribution's has no solution (NaN with the invalid flag), as have x = 0 and\n" \
-  "inf. Domain: 0 <= p <= 1, x >= 0, df > 0 and finite.\n" DRAVIC_INVERSE_ACCURACY
+  "inf. Domain: 0 <= p <= 1, x >= 0, df > 0 and finite; outside it NaN with\n"      \
+  "the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
 
 inline constexpr const char* kDfFromP =
     "The degrees of freedom df with P(X <= x) = p at the given x and nc,\n" DRAVIC_DF_SOLVER
@@ -129,10 +136,11 @@ inline constexpr const char* kNcFromQ =
     ">>> print(f\"{dravic.ncx2_nc_from_q(1e-100, 983.058, 4.0):.8f}\")\n"
     "100.00011608\n";
 
-#define DRAVIC_MARCUM                                                              \
-  "Q_M(a, b) = P(X > b**2) for X noncentral chi-square with 2M degrees of\n"       \
-  "freedom and noncentrality a**2, for M > 0, a >= 0, b >= 0 (a**2 >= 2**32 and\n" \
-  "the rest outside: NaN with the invalid flag). Accuracy: that of the tails at\n" \
+#define DRAVIC_MARCUM                                                                 \
+  "Q_M(a, b) = P(X > b**2) for X noncentral chi-square with 2M degrees of\n"          \
+  "freedom and noncentrality a**2. Domain: M > 0, a >= 0, b >= 0; outside (M <= 0,\n" \
+  "a**2 >= 2**32, a negative a or b): NaN with the invalid flag; NaN arguments\n"     \
+  "give NaN quietly; M = inf gives Q = 1. Accuracy: that of the tails at\n"           \
   "(2M, a**2, b**2); the squares are rounded once each.\n"
 
 inline constexpr const char* kMarcumq =
@@ -151,7 +159,8 @@ inline constexpr const char* kMarcumqc =
 
 #define DRAVIC_GAMMA                                                                \
   "Domain: a >= 0, x >= 0, not both 0; x = inf gives P = 1; shapes above about\n"   \
-  "6.65e28 near x = a are beyond the method. Outside: NaN with the invalid flag.\n" \
+  "6.65e28 near x = a are beyond the method. Outside: NaN with the invalid flag;\n" \
+  "NaN arguments give NaN quietly.\n"                                               \
   "Accuracy: absolute error within 5e-14 of each ratio; a ratio below 1e-20 is\n"   \
   "also within 1e-13 relative.\n"
 
@@ -170,6 +179,7 @@ inline constexpr const char* kGammaincc =
 
 inline constexpr const char* kErf =
     "The error function erf(x): exactly odd, exactly +-1 for |x| >= 5.8.\n"
+    "Domain: every x (NaN gives NaN).\n"
     "Accuracy: relative error within 1.5e-15.\n"
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.erf(0.5):.15f}\")\n"
@@ -178,6 +188,7 @@ inline constexpr const char* kErf =
 inline constexpr const char* kErfc =
     "The complementary error function erfc(x): 2 for x <= -5.6, 0 once erfc(x)\n"
     "would leave the normal range (x*x above 708.389).\n"
+    "Domain: every x (NaN gives NaN).\n"
     "Accuracy: relative error within 7.5e-14, growing with x*x towards the end\n"
     "of the range (about 1.1e-16 x*x).\n"
     "\nExample\n-------\n>>> import dravic\n"
@@ -186,7 +197,7 @@ inline constexpr const char* kErfc =
 
 inline constexpr const char* kErfcx =
     "The scaled complementary error function exp(x*x) erfc(x); 2 exp(x*x) for\n"
-    "x <= -5.6 (inf below about -26.64).\n"
+    "x <= -5.6 (inf below about -26.64). Domain: every x (NaN gives NaN).\n"
     "Accuracy: relative error within 8e-14, growing with x*x towards the ends.\n"
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.erfcx(30.0):.12e}\")\n"

@@ -1,10 +1,14 @@
 // The extension module dravic._ufuncs: NumPy ufuncs over the library.
 //
-// Each ufunc has one loop, on doubles (NumPy casts integers and float32 to
-// it), which calls the library once per element: the C++ interface
-// (dravic/ncx2.hpp) for the distribution and the Marcum Q function, the C
-// routines gratio_, erf_ and erfc1_ (dravic.h) for the central functions.
-// So every element is the very result of the single call.
+// Each ufunc has two loops, which call the library once per element: the
+// C++ interface (dravic/ncx2.hpp) for the distribution and the Marcum Q
+// function, the C routines gratio_, erf_ and erfc1_ (dravic.h) for the
+// central functions. The float64 loop stores each result as the library
+// returns it, so every element is the very result of the single call; the
+// float32 loop (listed first, so that float32 inputs, and the integers that
+// NumPy casts to float32 safely, stay float32 as in NumPy's own functions)
+// widens its inputs to double exactly, computes in double and rounds the
+// result to float32 once. Other integers go to the float64 loop.
 //
 // NumPy releases the interpreter lock around these loops (none of them
 // touches a Python object) for calls of more than a few hundred elements, so
@@ -27,6 +31,9 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <type_traits>
 
 #include "docstrings.h"
 #include "dravic.h"
@@ -113,6 +120,14 @@ Result erfcx(double x) {
   return {erfc1_(&scaled, &x), true};
 }
 
+// 0 inside the domain of the distribution's values (df >= 0, 0 <= nc < 2^32),
+// NaN with the invalid flag outside: the Python layer adds it to the closed
+// forms of the moments, which would otherwise give numbers there.
+Result moment_domain(double df, double nc) {
+  const bool inside = df >= 0.0 && nc >= 0.0 && nc < 0x1p32;
+  return {inside ? 0.0 : std::nan(""), inside};
+}
+
 // The flags found at a loop's start are given back at its end, with the
 // invalid flag added when one of its results is invalid.
 class FlagScope {
@@ -140,7 +155,24 @@ class FlagScope {
   bool invalid_ = false;
 };
 
-template <Result (*F)(double, double, double)>
+// A result stored in the loop's type: a double as it is; a float rounded to
+// nearest once, and beyond the largest float (from its rounding midpoint,
+// FLT_MAX + 2^103, on) the infinity of its sign, so that no conversion
+// leaves the float range.
+template <typename T>
+T narrow(double v) {
+  if constexpr (std::is_same_v<T, double>) {
+    return v;
+  } else {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kMidpoint = kLargest + 0x1p103;
+    if (std::isnan(v) || std::fabs(v) <= kLargest) return static_cast<float>(v);
+    if (std::fabs(v) < kMidpoint) return static_cast<float>(std::copysign(kLargest, v));
+    return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(v));
+  }
+}
+
+template <Result (*F)(double, double, double), typename T>
 void loop3(char** args, const npy_intp* dimensions, const npy_intp* steps, void*) {
   FlagScope flags;
   const npy_intp n = dimensions[0];
@@ -149,12 +181,12 @@ void loop3(char** args, const npy_intp* dimensions, const npy_intp* steps, void*
   char* c = args[2];
   char* out = args[3];
   for (npy_intp i = 0; i < n; ++i) {
-    const double u = *reinterpret_cast<const double*>(a);
-    const double v = *reinterpret_cast<const double*>(b);
-    const double w = *reinterpret_cast<const double*>(c);
+    const double u = *reinterpret_cast<const T*>(a);
+    const double v = *reinterpret_cast<const T*>(b);
+    const double w = *reinterpret_cast<const T*>(c);
     const bool nan_argument = std::isnan(u) || std::isnan(v) || std::isnan(w);
-    *reinterpret_cast<double*>(out) =
-        flags.take(nan_argument ? Result{0.0, true} : F(u, v, w), nan_argument);
+    *reinterpret_cast<T*>(out) =
+        narrow<T>(flags.take(nan_argument ? Result{0.0, true} : F(u, v, w), nan_argument));
     a += steps[0];
     b += steps[1];
     c += steps[2];
@@ -162,7 +194,7 @@ void loop3(char** args, const npy_intp* dimensions, const npy_intp* steps, void*
   }
 }
 
-template <Result (*F)(double, double)>
+template <Result (*F)(double, double), typename T>
 void loop2(char** args, const npy_intp* dimensions, const npy_intp* steps, void*) {
   FlagScope flags;
   const npy_intp n = dimensions[0];
@@ -170,28 +202,28 @@ void loop2(char** args, const npy_intp* dimensions, const npy_intp* steps, void*
   char* b = args[1];
   char* out = args[2];
   for (npy_intp i = 0; i < n; ++i) {
-    const double u = *reinterpret_cast<const double*>(a);
-    const double v = *reinterpret_cast<const double*>(b);
+    const double u = *reinterpret_cast<const T*>(a);
+    const double v = *reinterpret_cast<const T*>(b);
     const bool nan_argument = std::isnan(u) || std::isnan(v);
-    *reinterpret_cast<double*>(out) =
-        flags.take(nan_argument ? Result{0.0, true} : F(u, v), nan_argument);
+    *reinterpret_cast<T*>(out) =
+        narrow<T>(flags.take(nan_argument ? Result{0.0, true} : F(u, v), nan_argument));
     a += steps[0];
     b += steps[1];
     out += steps[2];
   }
 }
 
-template <Result (*F)(double)>
+template <Result (*F)(double), typename T>
 void loop1(char** args, const npy_intp* dimensions, const npy_intp* steps, void*) {
   FlagScope flags;
   const npy_intp n = dimensions[0];
   char* a = args[0];
   char* out = args[1];
   for (npy_intp i = 0; i < n; ++i) {
-    const double u = *reinterpret_cast<const double*>(a);
+    const double u = *reinterpret_cast<const T*>(a);
     const bool nan_argument = std::isnan(u);
-    *reinterpret_cast<double*>(out) =
-        flags.take(nan_argument ? Result{0.0, true} : F(u), nan_argument);
+    *reinterpret_cast<T*>(out) =
+        narrow<T>(flags.take(nan_argument ? Result{0.0, true} : F(u), nan_argument));
     a += steps[0];
     out += steps[1];
   }
@@ -212,39 +244,67 @@ void gil_held_loop(char** args, const npy_intp* dimensions, const npy_intp* step
 struct UfuncEntry {
   const char* name;
   int inputs;
-  PyUFuncGenericFunction loop;
+  PyUFuncGenericFunction float_loop;  // nullptr: the double loop only
+  PyUFuncGenericFunction double_loop;
   const char* doc;
 };
 
-// One double signature per ufunc: NumPy keeps pointers to these arrays.
-char kTypes[] = {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE};
-void* kNoData[] = {nullptr};
+template <Result (*F)(double, double, double)>
+constexpr UfuncEntry entry3(const char* name, const char* doc) {
+  return {name, 3, loop3<F, float>, loop3<F, double>, doc};
+}
+template <Result (*F)(double, double)>
+constexpr UfuncEntry entry2(const char* name, const char* doc) {
+  return {name, 2, loop2<F, float>, loop2<F, double>, doc};
+}
+template <Result (*F)(double)>
+constexpr UfuncEntry entry1(const char* name, const char* doc) {
+  return {name, 1, loop1<F, float>, loop1<F, double>, doc};
+}
 
 const UfuncEntry kUfuncs[] = {
-    {"ncx2_cdf", 3, loop3<cdf>, dravic_doc::kCdf},
-    {"ncx2_sf", 3, loop3<sf>, dravic_doc::kSf},
-    {"ncx2_logcdf", 3, loop3<logcdf>, dravic_doc::kLogcdf},
-    {"ncx2_logsf", 3, loop3<logsf>, dravic_doc::kLogsf},
-    {"ncx2_pdf", 3, loop3<pdf>, dravic_doc::kPdf},
-    {"ncx2_logpdf", 3, loop3<logpdf>, dravic_doc::kLogpdf},
-    {"ncx2_ppf", 3, loop3<ppf>, dravic_doc::kPpf},
-    {"ncx2_isf", 3, loop3<isf>, dravic_doc::kIsf},
-    {"ncx2_df_from_p", 3, loop3<df_from_p>, dravic_doc::kDfFromP},
-    {"ncx2_df_from_q", 3, loop3<df_from_q>, dravic_doc::kDfFromQ},
-    {"ncx2_nc_from_p", 3, loop3<nc_from_p>, dravic_doc::kNcFromP},
-    {"ncx2_nc_from_q", 3, loop3<nc_from_q>, dravic_doc::kNcFromQ},
-    {"marcumq", 3, loop3<marcumq>, dravic_doc::kMarcumq},
-    {"marcumqc", 3, loop3<marcumqc>, dravic_doc::kMarcumqc},
-    {"gammainc", 2, loop2<gammainc>, dravic_doc::kGammainc},
-    {"gammaincc", 2, loop2<gammaincc>, dravic_doc::kGammaincc},
-    {"erf", 1, loop1<erf>, dravic_doc::kErf},
-    {"erfc", 1, loop1<erfc_unscaled>, dravic_doc::kErfc},
-    {"erfcx", 1, loop1<erfcx>, dravic_doc::kErfcx},
-    {"_gil_held", 1, gil_held_loop, "1.0 where the loop runs with the interpreter lock held."},
+    entry3<cdf>("ncx2_cdf", dravic_doc::kCdf),
+    entry3<sf>("ncx2_sf", dravic_doc::kSf),
+    entry3<logcdf>("ncx2_logcdf", dravic_doc::kLogcdf),
+    entry3<logsf>("ncx2_logsf", dravic_doc::kLogsf),
+    entry3<pdf>("ncx2_pdf", dravic_doc::kPdf),
+    entry3<logpdf>("ncx2_logpdf", dravic_doc::kLogpdf),
+    entry3<ppf>("ncx2_ppf", dravic_doc::kPpf),
+    entry3<isf>("ncx2_isf", dravic_doc::kIsf),
+    entry3<df_from_p>("ncx2_df_from_p", dravic_doc::kDfFromP),
+    entry3<df_from_q>("ncx2_df_from_q", dravic_doc::kDfFromQ),
+    entry3<nc_from_p>("ncx2_nc_from_p", dravic_doc::kNcFromP),
+    entry3<nc_from_q>("ncx2_nc_from_q", dravic_doc::kNcFromQ),
+    entry3<marcumq>("marcumq", dravic_doc::kMarcumq),
+    entry3<marcumqc>("marcumqc", dravic_doc::kMarcumqc),
+    entry2<gammainc>("gammainc", dravic_doc::kGammainc),
+    entry2<gammaincc>("gammaincc", dravic_doc::kGammaincc),
+    entry1<erf>("erf", dravic_doc::kErf),
+    entry1<erfc_unscaled>("erfc", dravic_doc::kErfc),
+    entry1<erfcx>("erfcx", dravic_doc::kErfcx),
+    entry2<moment_domain>("_moment_domain",
+                          "0.0 for (df, nc) inside the distribution's domain, NaN with the "
+                          "invalid flag outside."),
+    {"_gil_held", 1, nullptr, gil_held_loop,
+     "1.0 where the loop runs with the interpreter lock held."},
 };
+constexpr std::size_t kUfuncCount = sizeof(kUfuncs) / sizeof(kUfuncs[0]);
 
-// NumPy keeps the loop pointers: one array of one entry per ufunc.
-PyUFuncGenericFunction loops[sizeof(kUfuncs) / sizeof(kUfuncs[0])];
+// NumPy keeps pointers to the loops, their data and their signatures: one
+// static array of each per ufunc. The float32 signature comes first, so
+// that NumPy's search for a loop picks it for float32 inputs.
+PyUFuncGenericFunction loops[kUfuncCount][2];
+void* no_data[2] = {nullptr, nullptr};
+char float_then_double[3][8] = {
+    {NPY_FLOAT, NPY_FLOAT, NPY_DOUBLE, NPY_DOUBLE},
+    {NPY_FLOAT, NPY_FLOAT, NPY_FLOAT, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE},
+    {NPY_FLOAT, NPY_FLOAT, NPY_FLOAT, NPY_FLOAT, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE},
+};
+char double_only[3][4] = {
+    {NPY_DOUBLE, NPY_DOUBLE},
+    {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE},
+    {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE},
+};
 
 PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT,
@@ -266,12 +326,14 @@ PyMODINIT_FUNC PyInit__ufuncs(void) {
   if (module == nullptr) return nullptr;
   import_array();
   import_umath();
-  std::size_t i = 0;
-  for (const UfuncEntry& entry : kUfuncs) {
-    loops[i] = entry.loop;
-    PyObject* ufunc = PyUFunc_FromFuncAndData(&loops[i], kNoData, kTypes, 1, entry.inputs, 1,
+  for (std::size_t i = 0; i < kUfuncCount; ++i) {
+    const UfuncEntry& entry = kUfuncs[i];
+    const int both = entry.float_loop != nullptr ? 1 : 0;
+    loops[i][0] = both ? entry.float_loop : entry.double_loop;
+    loops[i][1] = entry.double_loop;
+    char* types = both ? float_then_double[entry.inputs - 1] : double_only[entry.inputs - 1];
+    PyObject* ufunc = PyUFunc_FromFuncAndData(loops[i], no_data, types, 1 + both, entry.inputs, 1,
                                               PyUFunc_None, entry.name, entry.doc, 0);
-    ++i;
     if (ufunc == nullptr || PyModule_AddObject(module, entry.name, ufunc) < 0) {
       Py_XDECREF(ufunc);
       Py_DECREF(module);

@@ -140,13 +140,20 @@ class CxxInterface:
 
 @pytest.fixture(scope="session")
 def cxx():
-    """The C++ interface's library: DRAVIC_CXX_LIBRARY names it (the check
-    tier sets it; a missing file is then an error), else the release build
-    of this checkout, else the comparison is skipped."""
+    """The C++ interface's library: DRAVIC_CXX_LIBRARY names it (a missing
+    file is then an error), else the one the README's commands build in this
+    checkout (cmake --preset release && cmake --build --preset release:
+    build/release/libdravic_cxx.so). Without it the comparison is skipped
+    with that message, or fails with it where DRAVIC_REQUIRE_CXX_LIBRARY=1
+    (the check tier sets it, so that CI never skips it silently)."""
     named = os.environ.get("DRAVIC_CXX_LIBRARY")
     path = pathlib.Path(named) if named else REPO / "build" / "release" / "libdravic_cxx.so"
     if not path.is_file():
         if named:
             pytest.fail(f"DRAVIC_CXX_LIBRARY={named} does not exist")
-        pytest.skip("no libdravic_cxx.so built (cmake --preset release)")
+        message = (f"no {path}: build it with `cmake --preset release && cmake --build --preset "
+                   "release` in the repository, or name the library in DRAVIC_CXX_LIBRARY")
+        if os.environ.get("DRAVIC_REQUIRE_CXX_LIBRARY") == "1":
+            pytest.fail(message)
+        pytest.skip(message)
     return CxxInterface(path)

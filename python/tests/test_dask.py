@@ -1,4 +1,5 @@
-"""Dask: a Dask array passed to a ufunc is computed by Dask, and on a real
+"""Dask: a Dask array passed to a ufunc is computed by Dask, a distribution
+with Dask parameters stays lazy, and on a real
 dask.distributed cluster (two worker processes started here) the result has
 the bits of the local computation, also when a worker dies mid-computation."""
 import os
@@ -41,6 +42,20 @@ def test_a_dask_array_stays_a_dask_array_until_computed():
     frozen = dravic.ncx2(3.0, 10.0).logsf(x)
     assert isinstance(frozen, da.Array)
     assert same_bits(frozen.compute(), dravic.ncx2_logsf(x.compute(), 3.0, 10.0))
+
+
+def test_dask_parameters_keep_the_distribution_lazy():
+    df_local = np.array([0.0, 1.0, 3.0, 8.0, 20.0])
+    df = da.from_array(df_local, chunks=2)
+    lazy, local = dravic.ncx2(df, 10.0), dravic.ncx2(df_local, 10.0)
+    for method, args in [("cdf", (4.0,)), ("sf", (4.0,)), ("ppf", (0.3,)), ("mean", ()),
+                         ("var", ()), ("std", ()), ("median", ()), ("moment", (3,))]:
+        got = getattr(lazy, method)(*args)
+        assert isinstance(got, da.Array), method
+        assert same_bits(got.compute(), getattr(local, method)(*args)), method
+    for got, want in zip([*lazy.stats("mvsk"), *lazy.support(), *lazy.interval(0.9)],
+                         [*local.stats("mvsk"), *local.support(), *local.interval(0.9)]):
+        assert isinstance(got, da.Array) and same_bits(got.compute(), want)
 
 
 @pytest.fixture(scope="module")

@@ -1,7 +1,9 @@
 """The ufuncs as NumPy functions: their type and signatures, broadcasting,
 out= and where=, dtypes, zero-size arrays, scalars, NaN and domain errors
 through the floating-point state; each element bit for bit the single call
-of the C++ interface or the C routine; loops without the interpreter lock."""
+of the C++ interface or the C routine; loops without the interpreter lock.
+(The functions of dravic call these ufuncs; both are tested here.)"""
+import inspect
 import pickle
 import warnings
 
@@ -20,7 +22,7 @@ UFUNCS = [
     ("ncx2_pdf", 3, (10.0, 3.0, 2.0), (10.0, 3.0, -2.0)),
     ("ncx2_logpdf", 3, (10.0, 3.0, 2.0), (10.0, -3.0, 2.0)),
     ("ncx2_ppf", 3, (0.5, 3.0, 2.0), (1.5, 3.0, 2.0)),
-    ("ncx2_isf", 3, (0.5, 3.0, 2.0), (0.5, 0.0, 2.0)),
+    ("ncx2_isf", 3, (0.5, 3.0, 2.0), (0.5, -1.0, 2.0)),
     ("ncx2_df_from_p", 3, (0.5, 10.0, 2.0), (0.5, -10.0, 2.0)),
     ("ncx2_df_from_q", 3, (0.5, 10.0, 2.0), (0.5, 0.0, 2.0)),
     ("ncx2_nc_from_p", 3, (0.5, 10.0, 3.0), (0.99, 10.0, 3.0)),
@@ -37,11 +39,11 @@ IDS = [u[0] for u in UFUNCS]
 
 
 @pytest.mark.parametrize("name, nin, inside, outside", UFUNCS, ids=IDS)
-def test_a_true_ufunc_with_a_double_loop(name, nin, inside, outside):
-    f = getattr(dravic, name)
-    assert isinstance(f, np.ufunc)
+def test_a_true_ufunc_with_float32_and_float64_loops(name, nin, inside, outside):
+    f = getattr(dravic.ufuncs, name)
+    assert isinstance(f, np.ufunc) and getattr(dravic, name).ufunc is f
     assert f.__name__ == name and (f.nin, f.nout) == (nin, 1)
-    assert f.types == ["d" * nin + "->d"]
+    assert f.types == ["f" * nin + "->f", "d" * nin + "->d"]
     assert "Accuracy" in f.__doc__ and "Example" in f.__doc__
     # pickled by name, as Dask sends it to its workers
     assert pickle.loads(pickle.dumps(f)) is f
@@ -109,17 +111,18 @@ def test_broadcasting_out_where_and_dtypes():
     got = dravic.ncx2_cdf(x, df, nc, out=out, where=mask)
     assert got is out
     assert np.array_equal(out[mask], r[mask]) and np.all(out[~mask] == -7.0)
-    # integers and float32 cast to double; the result is float64
+    # int64 casts to double; the result is float64
     ints = dravic.ncx2_cdf(np.arange(1, 5), 3, 2)
     assert ints.dtype == np.float64
     assert np.array_equal(ints, dravic.ncx2_cdf(np.arange(1.0, 5.0), 3.0, 2.0))
+    # float32 in, float32 out (the float32 loop; see test_functions.py);
+    # a float32 output of float64 inputs is the rounded double; casting into
+    # an integer output is refused by NumPy's casting rule
     f32 = np.array([0.25, 1.5], dtype=np.float32)
-    assert np.array_equal(dravic.ncx2_sf(f32, 3, 2), dravic.ncx2_sf(f32.astype(float), 3.0, 2.0))
-    # a float32 output is the rounded double; casting from float64 into an
-    # integer output is refused by NumPy's casting rule
+    assert dravic.ncx2_sf(f32, 3, 2).dtype == np.float32
     o32 = np.empty(2, dtype=np.float32)
-    dravic.ncx2_sf(f32, 3, 2, out=o32)
-    assert np.array_equal(o32, dravic.ncx2_sf(f32, 3, 2).astype(np.float32))
+    dravic.ncx2_sf(f32.astype(float), 3.0, 2.0, out=o32)
+    assert np.array_equal(o32, dravic.ncx2_sf(f32.astype(float), 3, 2).astype(np.float32))
     with pytest.raises(TypeError):
         dravic.ncx2_sf(f32, 3, 2, out=np.empty(2, dtype=np.int64))
     # non-contiguous views
@@ -243,12 +246,17 @@ def test_type_stubs_are_installed_and_name_every_function():
 
     package = pathlib.Path(dravic.__file__).parent
     assert (package / "py.typed").is_file()
-    stubs = (package / "__init__.pyi").read_text() + (package / "_ufuncs.pyi").read_text()
+    stubs = (package / "__init__.pyi").read_text()
+    ufunc_stubs = (package / "_ufuncs.pyi").read_text()
     for name in dravic.__all__:
-        assert f"{name} as {name}" in stubs, name
-    for name in dravic.__all__:
-        if name != "ncx2":
-            assert f"\n{name}: _UFunc{getattr(dravic, name).nin}\n" in stubs, name
+        f = getattr(dravic, name)
+        if isinstance(getattr(f, "ufunc", None), np.ufunc):
+            params = ", ".join(f"{p}: ArrayLike" for p in inspect.signature(f).parameters
+                               if p not in ("out", "kwargs"))
+            assert f"def {name}({params}, out:" in stubs, name
+            assert f"\n{name}: _UFunc{f.ufunc.nin}\n" in ufunc_stubs, name
+        else:
+            assert f"{name} as {name}" in stubs, name
 
 
 SPECIAL_VALUES = np.array([0.0, -0.0, 5e-324, 2.2250738585072014e-308, 0.5, 1.0, 2.0**32,
@@ -283,8 +291,7 @@ def test_version_is_the_library_version():
 
     from conftest import REPO
 
-    cmake = (REPO / "CMakeLists.txt").read_text()
-    version = re.search(r"project\(\s*dravic\s+VERSION\s+([0-9.]+)", cmake).group(1)
+    version = (REPO / "VERSION").read_text().strip()  # the one the library's build reads
     assert dravic.__version__ == version
     assert re.search(rf'^version = "{re.escape(version)}"$',
                      (REPO / "python" / "pyproject.toml").read_text(), re.M)

@@ -45,6 +45,14 @@ inline Refusal check_nonc(double nonc) noexcept {
   return {};
 }
 
+// The order M of the Marcum Q function: M > 0 (+inf allowed, the limit
+// Q = 1); NaN and M <= 0 refused as df = 2M with bound 0, since the
+// integral that defines Q_M needs M > 0.
+inline Refusal check_marcum_order(double m) noexcept {
+  if (m > 0.0) return {};
+  return {kRefusedDf, 0.0};
+}
+
 // The first refusal of several, in the order given.
 inline Refusal first_refusal(Refusal a, Refusal b, Refusal c) noexcept {
   if (a.status != 0) return a;

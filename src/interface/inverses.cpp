@@ -57,6 +57,7 @@
 #include "dravic/ncx2.hpp"
 #include "driver/cdfchn.h"
 #include "interface/approximation.h"
+#include "interface/atom.h"
 #include "interface/domain.h"
 #include "interface/log_tail.h"
 #include "interface/root_search.h"
@@ -360,14 +361,16 @@ std::optional<Inverse> point_mass_quantile(const NoncentralChiSquare& d, double 
 }  // namespace
 
 Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
-  const Refusal r =
-      first_refusal(check_probability(prob), check_df(d.df, true), check_nonc(d.nonc));
+  const Refusal df_refusal = quantile_accepts_df(d.df) ? Refusal{} : check_df(d.df, true);
+  const Refusal r = first_refusal(check_probability(prob), df_refusal, check_nonc(d.nonc));
   if (r.status != 0) return refused(r);
+  if (const auto atom = atom_quantile(d, prob, tail)) return *atom;
   const Target target = smaller_target(prob, tail);
   if (target.value == 0.0) return settled(target.upper ? kInf : 0.0, Outcome::solved);
   if (const std::optional<Inverse> step = point_mass_quantile(d, prob, tail)) return *step;
   const double log_target = std::log(target.value);
-  const double x0 = approximate_quantile(d.df, d.nonc, log_target, target.upper);
+  const double x0 = d.df == 0.0 ? atom_search_start(d, prob, tail)
+                                : approximate_quantile(d.df, d.nonc, log_target, target.upper);
   // ln x for the lower tail, and for an upper tail whose quantile lies below
   // the mean (a small df puts it near 0); x itself far in the upper tail,
   // where ln q falls about linearly in x.

@@ -32,6 +32,7 @@
 #include <optional>
 
 #include "dravic/ncx2.hpp"
+#include "interface/atom.h"
 #include "interface/domain.h"
 #include "interface/log_mixture.h"
 #include "interface/log_tail.h"
@@ -64,6 +65,7 @@ double special_log_density(const NoncentralChiSquare& d, double x) noexcept {
 Tails tails(const NoncentralChiSquare& d, double x) noexcept {
   const Refusal r = value_refusal(d, x);
   if (r.status != 0) return {kNaN, kNaN, Outcome::refused_argument, r};
+  if (const auto atom = atom_tails(d, x)) return *atom;
   const Probabilities pr = interface_cumulative(x, d.df, d.nonc);
   if (std::isnan(pr.p) || std::isnan(pr.q)) return {kNaN, kNaN, Outcome::undefined, {}};
   return {pr.p, pr.q, Outcome::solved, {}};
@@ -72,6 +74,7 @@ Tails tails(const NoncentralChiSquare& d, double x) noexcept {
 LogTails log_tails(const NoncentralChiSquare& d, double x) noexcept {
   const Refusal r = value_refusal(d, x);
   if (r.status != 0) return {kNaN, kNaN, Outcome::refused_argument, r};
+  if (const auto atom = atom_log_tails(d, x)) return *atom;
   if (const std::optional<LogPair> deep = deep_log_tails(x, d.df, d.nonc)) {
     return {deep->log_p, deep->log_q, Outcome::solved, {}};
   }
@@ -111,7 +114,7 @@ Tails marcum_q(double m, double a, double b) noexcept {
   const double df = 2.0 * m;
   const double nonc = a * a;
   const double x = b * b;
-  Refusal r = first_refusal(check_x(b, true), check_df(df, false), check_nonc(a));
+  Refusal r = first_refusal(check_x(b, true), check_marcum_order(m), check_nonc(a));
   if (r.status == 0) r = check_nonc(nonc);
   if (r.status != 0) return {kNaN, kNaN, Outcome::refused_argument, r};
   return tails({df, nonc}, x);
