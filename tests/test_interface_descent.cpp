@@ -34,7 +34,7 @@ void check_against(const char* file, std::size_t at_least) {
                     cf = t.column("density"), cl = t.column("log_density"),
                     cs = t.column("log_small"), clower = t.column("lower");
   ASSERT_GT(t.size(), at_least);
-  double worst_density = 0.0, worst_log = 0.0;
+  double worst_density = 0.0, worst_log = 0.0, worst_tail = 0.0;
   std::array<double, 3> worst_at{};
   for (const auto& row : t.rows()) {
     const double x = row[cx], df = row[cdf], nonc = row[cn];
@@ -57,11 +57,21 @@ void check_against(const char* file, std::size_t at_least) {
     const double e = log_error(got, row[cs]);
     worst_log = std::fmax(worst_log, e);
     EXPECT_LE(e, kLogTolerance) << "log tail at x=" << x << " df=" << df << " nonc=" << nonc;
+    // The tail itself where it is served, to the cumulative's bound.
+    const double ref_tail = std::exp(row[cs]);
+    if (ref_tail >= dravic_test::kCumchnSmallestServed) {
+      const dravic::Tails v = dravic::tails({df, nonc}, x);
+      const double value = row[clower] == 1.0 ? v.p : v.q;  // exact: a 0/1 column
+      const double te = dravic_test::relative_error(value, ref_tail);
+      worst_tail = std::fmax(worst_tail, te);
+      EXPECT_LE(te, dravic_test::kCumchnBands[dravic_test::cumchn_band(nonc, df)].tolerance)
+          << "tail at x=" << x << " df=" << df << " nonc=" << nonc;
+    }
   }
   std::printf(
       "%s: largest errors: density %.3g (at x=%.17g df=%.17g nonc=%.17g), smaller tail's log "
-      "%.3g\n",
-      file, worst_density, worst_at[0], worst_at[1], worst_at[2], worst_log);
+      "%.3g, smaller tail %.3g\n",
+      file, worst_density, worst_at[0], worst_at[1], worst_at[2], worst_log, worst_tail);
 }
 
 // The grid: nonc 1e3 to 2^32 - 1, df 1e-4 to 1e6 and 1e120 and 1e200, body

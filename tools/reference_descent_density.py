@@ -36,7 +36,9 @@ nan elsewhere).
 Grid: nonc in {1e3, 1e4, 1e6, 1e8, 2^32 - 1}, df in {1e-4, 0.5, 5, 100, 1e4,
 1e6}, x at the mean and at the mean plus {-37, -10, -3, -0.5, 0.5, 3, 10,
 37} standard deviations (those above 0), and x deeper (log density near -2e3
-and -1e4); and df in {1e120, 1e200} with x = df (the body; nonc 1e3 and
+and -1e4); the seam where the rule hands back (R < 30): nonc in {1e3, 1200,
+1500}, df in {1e-4, 1, 5, 40}, x in {1e-5, 0.01, 0.1, 0.5, 0.8}; and df in
+{1e120, 1e200} with x = df (the body; nonc 1e3 and
 2^32 - 1). The random sample: df log-uniform on [1e-4, 1e6], nonc
 log-uniform on [1e-2, 2^32), x from 10 standard deviations below the mean to
 60 above, 400 points; each row from method 1 where mpmath's Bessel series
@@ -148,6 +150,11 @@ def rows():
             # deeper: x far above and far below the mean
             grid.append((mean + 30 * sd + 4 * math.sqrt(1e4 * mean), df, nonc))
             grid.append((mean * 0.05, df, nonc))
+    # Where the rule hands back (R < 30): deep lower tails at small x.
+    for nonc in (1e3, 1200.0, 1500.0):
+        for df in (1e-4, 1.0, 5.0, 40.0):
+            for x in (1e-5, 0.01, 0.1, 0.5, 0.8):
+                grid.append((x, df, nonc))
     for df in (1e120, 1e200):
         for nonc in (1e3, 2.0**32 - 1):
             grid.append((df, df, nonc))

@@ -39,9 +39,9 @@ inline constexpr const char* kSf =
     "9.998767e-101\n";
 
 inline constexpr const char* kLogcdf =
-    "ln P(X <= x), correct far below the range of doubles (summed on the log\n"
-    "scale there); a lower tail of 0 gives -inf; df = 0, x = 0 gives -nc/2, the\n"
-    "atom's log mass.\n\n" DRAVIC_DOMAIN
+    "ln P(X <= x), correct far below the range of doubles (from the exponent of\n"
+    "the steepest-descent rule there, at a fixed cost); a lower tail of 0 gives\n"
+    "-inf; df = 0, x = 0 gives -nc/2, the atom's log mass.\n\n" DRAVIC_DOMAIN
     "Accuracy: the tail's relative accuracy as an absolute one for tails from\n"
     "2**-1022 up; below that within 1e-13 of the logarithm's size.\n"
     "\nExample\n-------\n>>> import dravic\n"
@@ -50,8 +50,8 @@ inline constexpr const char* kLogcdf =
 
 inline constexpr const char* kLogsf =
     "ln P(X > x), correct far below the range of doubles: at df = 3, nc = 10,\n"
-    "x = 2e5 it is about -1e5. An upper tail of 0 gives -inf; a point whose\n"
-    "mixture's largest terms lie beyond index 1e11 is undefined (NaN, invalid).\n\n" DRAVIC_DOMAIN
+    "x = 2e5 it is about -1e5 (from the exponent of the steepest-descent rule,\n"
+    "at a fixed cost). An upper tail of 0 gives -inf.\n\n" DRAVIC_DOMAIN
     "Accuracy: the tail's relative accuracy as an absolute one for tails from\n"
     "2**-1022 up; below that within 1e-13 of the logarithm's size.\n"
     "\nExample\n-------\n>>> import dravic\n"
@@ -61,8 +61,10 @@ inline constexpr const char* kLogsf =
 inline constexpr const char* kPdf =
     "The density of the noncentral chi-square distribution at x. At x = 0 it is\n"
     "inf for df < 2, exp(-nc/2)/2 for df = 2 and 0 for df > 2; below 0 and at\n"
-    "inf it is 0.\n\n" DRAVIC_DOMAIN
-    "Accuracy: relative error within 1e-13 where the density is at least 1e-300.\n"
+    "inf it is 0. From nc 1e3 on (and for df above 1e6) the steepest-descent\n"
+    "rule of the tails gives it at a cost that does not grow with nc.\n\n" DRAVIC_DOMAIN
+    "Accuracy: relative error within 1e-13 where the density is at least 1e-300,\n"
+    "for every nc below 2**32 and df up to 1e6.\n"
     "\nExample\n-------\n>>> import dravic\n"
     ">>> print(f\"{dravic.ncx2_pdf(10.0, 3.0, 2.0):.12f}\")\n"
     "0.030603103916\n";
@@ -76,9 +78,10 @@ inline constexpr const char* kLogpdf =
     "-4691.53561224\n";
 
 inline constexpr const char* kPpf =
-    "The quantile: x with P(X <= x) = p, solved to full precision (Newton's\n"
-    "iteration from a two-moment start, typically 3 to 4 evaluations of the\n"
-    "cumulative). p = 0 gives 0, p = 1 gives inf. At df = 0 it is the smallest\n"
+    "The quantile: x with P(X <= x) = p, solved to full precision (Halley's\n"
+    "iteration from a two-moment start, typically 2 to 3 evaluations of the\n"
+    "cumulative, at a cost that does not grow with nc). p = 0 gives 0, p = 1 gives inf. At df = 0 "
+    "it is the smallest\n"
     "x with P(X <= x) >= p: 0 for p <= exp(-nc/2), the mass of the atom at 0.\n\n"
     "Domain: 0 <= p <= 1, df >= 0 and finite, 0 <= nc < 2**32; outside it NaN\n"
     "with the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
@@ -96,19 +99,22 @@ inline constexpr const char* kIsf =
     ">>> print(f\"{dravic.ncx2_isf(1e-200, 3.0, 10.0):.10f}\")\n"
     "1118.6218569388\n";
 
-#define DRAVIC_DF_SOLVER                                                          \
-  "searched over [1e-300, 1e300] by secant steps (typically 6 to 7 evaluations\n" \
-  "of the cumulative). Where no df in that range solves it, or at x = 0 or inf\n" \
-  "where the tails do not depend on df, the result is NaN with the invalid\n"     \
-  "flag. Domain: 0 <= p <= 1, x >= 0, 0 <= nc < 2**32; outside it NaN with\n"     \
-  "the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
+#define DRAVIC_DF_SOLVER                                                        \
+  "searched over [1e-300, 1e300] by Newton's iteration with the slope of the\n" \
+  "steepest-descent rule, or by secant steps where that rule does not serve\n"  \
+  "(typically 3 to 7 evaluations of the cumulative). Where no df in that\n"     \
+  "range solves it, or at x = 0 or inf where the tails do not depend on df,\n"  \
+  "the result is NaN with the invalid flag. Domain: 0 <= p <= 1, x >= 0,\n"     \
+  "0 <= nc < 2**32; outside it NaN with the invalid flag; NaN arguments give\n" \
+  "NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
 
-#define DRAVIC_NC_SOLVER                                                            \
-  "searched over [0, 2**32) by Newton's iteration (typically 3 to 4 evaluations\n"  \
-  "of the cumulative). The lower tail falls as nc grows: a p above the central\n"   \
-  "distribution's has no solution (NaN with the invalid flag), as have x = 0 and\n" \
-  "inf. Domain: 0 <= p <= 1, x >= 0, df > 0 and finite; outside it NaN with\n"      \
-  "the invalid flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
+#define DRAVIC_NC_SOLVER                                                        \
+  "searched over [0, 2**32) by Halley's iteration (typically 2 to 4\n"          \
+  "evaluations of the cumulative, at a cost that does not grow with nc). The\n" \
+  "lower tail falls as nc grows: a p above the central distribution's has no\n" \
+  "solution (NaN with the invalid flag), as have x = 0 and inf. Domain:\n"      \
+  "0 <= p <= 1, x >= 0, df > 0 and finite; outside it NaN with the invalid\n"   \
+  "flag; NaN arguments give NaN quietly.\n" DRAVIC_INVERSE_ACCURACY
 
 inline constexpr const char* kDfFromP =
     "The degrees of freedom df with P(X <= x) = p at the given x and nc,\n" DRAVIC_DF_SOLVER

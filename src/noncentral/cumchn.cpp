@@ -15,8 +15,9 @@
 // instead from a trapezoidal rule on the path of steepest descent of the
 // distribution's inversion integral (descent_quadrature.cpp), at a cost that
 // does not depend on nonc, df or x; the mixture still serves there the
-// points that rule leaves (df or x above 1e100, and lower tails below 1e-200
-// where the saddle parameter is below 30). Below 1e3 every result is the
+// points that rule leaves above 1e100 for df or x, while lower tails below
+// 1e-200 where the saddle parameter is below 30 are summed from index 0,
+// where their terms peak (index_series.cpp). Below 1e3 every result is the
 // mixture's. The two agree at the switch within their bounds (the accuracy
 // tests print the largest difference).
 //
@@ -109,6 +110,7 @@
 #include "gamma/cumulative.h"
 #include "noncentral/centre_exponents.h"
 #include "noncentral/descent_quadrature.h"
+#include "noncentral/index_series.h"
 #include "noncentral/mixture_sum.h"
 #include "noncentral/tail_rule.h"
 #include "special/gamma_family.h"
@@ -211,6 +213,9 @@ Probabilities cumulative(double x, double df, double nonc, std::int64_t& terms,
   if (x < kExactHalvingFrom) return index0_component(x, df, lambda);
   if (nonc >= kDescentFromNonc) {
     if (const std::optional<Probabilities> r = descent_quadrature(x, df, nonc)) return *r;
+    // Where the rule hands back for a small R, the lower tail's terms peak
+    // near index 0: summed from there (index_series.cpp).
+    if (const std::optional<Probabilities> r = index_series(x, df, nonc)) return *r;
   }
 
   // The summed tail (tail_rule.cpp); the centre is at index 0 only for the

@@ -1,0 +1,1 @@
+../../src/noncentral/index_series.cpp
