@@ -129,4 +129,17 @@ TEST(InterfaceAtom, MarcumQRefusesOrdersAtOrBelowZero) {
   EXPECT_EQ(limit.q, 1.0);
 }
 
+// The density at x = 0 for df = 0: the atom has none, index 1 gives (nonc/4)
+// e^(-nonc/2), the limit from above.
+TEST(InterfaceAtom, DensityAtZeroIsTheContinuousPartsLimit) {
+  for (const double nonc : {1e-3, 2.0, 30.0}) {
+    const dravic::Value f = dravic::density({0.0, nonc}, 0.0);
+    ASSERT_EQ(f.outcome, dravic::Outcome::solved);
+    EXPECT_DOUBLE_EQ(f.value, 0.25 * nonc * std::exp(-0.5 * nonc)) << nonc;
+    EXPECT_NEAR(dravic::density({0.0, nonc}, 1e-12).value, f.value, 1e-10 * f.value) << nonc;
+    EXPECT_NEAR(dravic::log_density({0.0, nonc}, 0.0).value, std::log(f.value), 1e-14) << nonc;
+  }
+  EXPECT_EQ(dravic::density({0.0, 0.0}, 0.0).value, 0.0);  // exact: no continuous part
+}
+
 }  // namespace

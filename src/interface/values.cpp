@@ -20,8 +20,10 @@
 // exponentiated from a two-double logarithm.
 //
 // Special cases of the density, in this order: x < 0 or x = +inf gives 0;
-// df = +inf gives 0; x = 0 gives +inf for df < 2, e^(-nonc/2)/2 for df = 2
-// and 0 for df > 2 (the index-0 component decides; the others vanish there).
+// df = +inf gives 0; x = 0 gives +inf for 0 < df < 2, e^(-nonc/2)/2 for df
+// = 2 and 0 for df > 2 (the index-0 component decides; the others vanish
+// there), and for df = 0, whose index 0 is the atom at 0, index 1's (nonc/4)
+// e^(-nonc/2): the density's limit from above.
 //
 // The Marcum Q function: Q_M(a, b) = P(X > b^2) for X noncentral chi-square
 // with 2M degrees of freedom and noncentrality a^2, so it is q of the tails
@@ -53,6 +55,11 @@ Refusal value_refusal(const NoncentralChiSquare& d, double x) noexcept {
 double special_log_density(const NoncentralChiSquare& d, double x) noexcept {
   if (x < 0.0 || std::isinf(x) || std::isinf(d.df)) return -kInf;
   if (x == 0.0) {
+    // df = 0: index 0 is the atom at 0, which has no density; index 1's
+    // density there is 1/2 (that of two degrees of freedom), weighted by
+    // (nonc/2) e^(-nonc/2).
+    if (d.df == 0.0)
+      return d.nonc > 0.0 ? (std::log(d.nonc) - std::log(4.0)) - 0.5 * d.nonc : -kInf;
     if (d.df < 2.0) return kInf;
     if (d.df > 2.0) return -kInf;
     return -0.5 * d.nonc - std::log(2.0);
@@ -102,6 +109,9 @@ Value density(const NoncentralChiSquare& d, double x) noexcept {
   if (!std::isnan(special)) {
     // x = 0, df = 2: e^(-nonc/2)/2 directly, without the logarithm's rounding.
     if (x == 0.0 && d.df == 2.0) return {0.5 * std::exp(-0.5 * d.nonc), Outcome::solved, {}};
+    if (x == 0.0 && d.df == 0.0) {
+      return {0.25 * d.nonc * std::exp(-0.5 * d.nonc), Outcome::solved, {}};
+    }
     return {std::exp(special), Outcome::solved, {}};
   }
   const TwoDouble l = log_density_pair(x, d.df, d.nonc);
