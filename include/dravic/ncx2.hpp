@@ -205,6 +205,17 @@ DRAVIC_CXX_API Inverse find_df(double prob, double x, double nonc,
 DRAVIC_CXX_API Inverse find_nonc(double prob, double x, double df,
                                  Tail tail = Tail::lower) noexcept;
 
+// The same three inverses from the logarithm of the target, log_prob <= 0
+// (NaN or above refused, -2 with bound 0): a tail of e^-1000, far below the
+// doubles, is solved as exactly as one of 0.5; log_prob = -inf is a target
+// of 0. A log_prob above ln 1/2 is taken as the other tail at -expm1 of it.
+DRAVIC_CXX_API Inverse quantile_from_log(const NoncentralChiSquare& d, double log_prob,
+                                         Tail tail = Tail::lower) noexcept;
+DRAVIC_CXX_API Inverse find_df_from_log(double log_prob, double x, double nonc,
+                                        Tail tail = Tail::lower) noexcept;
+DRAVIC_CXX_API Inverse find_nonc_from_log(double log_prob, double x, double df,
+                                          Tail tail = Tail::lower) noexcept;
+
 // The digit policy for printing a result that carries an error bound: the
 // most significant digits, at most max_digits (clamped to 1 to 17), that
 // every number within [value - error_bound, value + error_bound] shares when

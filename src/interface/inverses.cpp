@@ -70,6 +70,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kUnit = 0x1p-52;
 constexpr double kSmallest = 0x1p-1074;
 constexpr double kSmallestNormal = 0x1p-1022;
+constexpr double kLn2 = 0.6931471805599453;
 constexpr double kLowestDf = 1e-300;
 constexpr double kHighestDf = 1e300;
 constexpr double kModelStep = 1e-3;
@@ -97,16 +98,48 @@ struct Problem {
   double nonc;
 };
 
-struct Target {
-  bool upper;
-  double value;
+// What was asked: the tail and its probability, given as a probability or as
+// its logarithm (then prob = e^log_prob, 0 where that underflows, and only
+// the logarithm is exact).
+struct Request {
+  double prob;
+  double log_prob;
+  bool given_as_log;
+  Tail tail;
 };
 
-// The smaller side of the target: the tail named, or the other at the complement.
-Target smaller_target(double prob, Tail tail) noexcept {
-  const bool upper = tail == Tail::upper;
-  if (prob <= 0.5) return {upper, prob};
-  return {!upper, complement(prob)};
+Request linear_request(double prob, Tail tail) noexcept {
+  return {prob, std::log(prob), false, tail};
+}
+
+Request log_request(double log_prob, Tail tail) noexcept {
+  return {std::exp(log_prob), log_prob, true, tail};
+}
+
+struct Target {
+  bool upper;
+  double value;      // 0 where it underflows (a target given as a log)
+  double log_value;  // ln of the target, exact as given
+};
+
+// The smaller side of the target: the tail named, or the other at the
+// complement ((0.5 - v) + 0.5 for a probability, -expm1 for a log).
+Target smaller_target(const Request& q) noexcept {
+  const bool upper = q.tail == Tail::upper;
+  if (q.given_as_log) {
+    if (q.log_prob <= -kLn2) return {upper, q.prob, q.log_prob};
+    const double other = -std::expm1(q.log_prob);
+    return {!upper, other, std::log(other)};
+  }
+  if (q.prob <= 0.5) return {upper, q.prob, q.log_prob};
+  const double other = complement(q.prob);
+  return {!upper, other, std::log(other)};
+}
+
+// A log probability: at most 0; NaN and above refused, with the bound 0.
+Refusal check_log_probability(double log_prob) noexcept {
+  if (log_prob <= 0.0) return {};
+  return {kRefusedP, 0.0};
 }
 
 Problem at(const Problem& pr, double t) noexcept {
@@ -286,26 +319,27 @@ std::optional<Inverse> point_mass_df(double prob, double x, double nonc, Tail ta
   return Inverse{end, spacing, Outcome::solved, {}, evaluations};
 }
 
-Inverse parameter_inverse(Sought sought, double prob, double x, double other, Tail tail) noexcept {
+Inverse parameter_inverse(Sought sought, const Request& q, double x, double other) noexcept {
   const bool is_df = sought == Sought::df;
-  const Refusal r = first_refusal(check_probability(prob), check_x(x, true),
-                                  is_df ? check_nonc(other) : check_df(other, true));
+  const Refusal r =
+      first_refusal(q.given_as_log ? check_log_probability(q.log_prob) : check_probability(q.prob),
+                    check_x(x, true), is_df ? check_nonc(other) : check_df(other, true));
   if (r.status != 0) return refused(r);
   const double lowest = is_df ? kLowestDf : 0.0;
   const double highest = is_df ? kHighestDf : std::nextafter(kNoncLimit, 0.0);
   const double below_value = is_df ? kLowestDf : 0.0;
   const double above_value = is_df ? kHighestDf : kNoncLimit;
   if (x == 0.0 || std::isinf(x)) return settled(kNaN, Outcome::undefined);
-  const Target target = smaller_target(prob, tail);
+  const Target target = smaller_target(q);
   // The lower tail falls as df or nonc grows, the upper tail rises.
-  if (target.value == 0.0) {
+  if (target.log_value == -kInf) {
     return target.upper ? settled(below_value, Outcome::no_solution_below)
                         : settled(above_value, Outcome::no_solution_above);
   }
-  if (is_df) {
-    if (const std::optional<Inverse> step = point_mass_df(prob, x, other, tail)) return *step;
+  if (is_df && q.prob > 0.0) {
+    if (const std::optional<Inverse> step = point_mass_df(q.prob, x, other, q.tail)) return *step;
   }
-  Problem pr{sought, target.upper,        std::log(target.value), target.upper ? 1.0 : -1.0, is_df,
+  Problem pr{sought, target.upper,        target.log_value,   target.upper ? 1.0 : -1.0, is_df,
              x,      is_df ? 0.0 : other, is_df ? other : 0.0};
   double t0 = approximate_parameter(is_df, x, other, pr.log_target, target.upper);
   // An approximation at the top of nonc's range is no misplacement: nonc up
@@ -358,17 +392,28 @@ std::optional<Inverse> point_mass_quantile(const NoncentralChiSquare& d, double 
   return Inverse{end, spacing, Outcome::solved, {}, evaluations};
 }
 
-}  // namespace
-
-Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
+// The quantile for a request, as a probability or as a log.
+Inverse quantile_of(const NoncentralChiSquare& d, const Request& q) noexcept {
   const Refusal df_refusal = quantile_accepts_df(d.df) ? Refusal{} : check_df(d.df, true);
-  const Refusal r = first_refusal(check_probability(prob), df_refusal, check_nonc(d.nonc));
+  const Refusal r =
+      first_refusal(q.given_as_log ? check_log_probability(q.log_prob) : check_probability(q.prob),
+                    df_refusal, check_nonc(d.nonc));
   if (r.status != 0) return refused(r);
-  if (const auto atom = atom_quantile(d, prob, tail)) return *atom;
-  const Target target = smaller_target(prob, tail);
-  if (target.value == 0.0) return settled(target.upper ? kInf : 0.0, Outcome::solved);
-  if (const std::optional<Inverse> step = point_mass_quantile(d, prob, tail)) return *step;
-  const double log_target = std::log(target.value);
+  const Tail tail = q.tail;
+  const double prob = q.prob;
+  // df = 0: the atom at 0 holds a lower target up to e^(-nonc/2), in logs
+  // for a target given as one (whose value may underflow).
+  if (q.given_as_log && d.df == 0.0 && tail == Tail::lower) {
+    if (q.log_prob <= -0.5 * d.nonc) return {0.0, 0.0, Outcome::solved, {}, 0};
+  } else if (const auto atom = atom_quantile(d, prob, tail)) {
+    return *atom;
+  }
+  const Target target = smaller_target(q);
+  if (target.log_value == -kInf) return settled(target.upper ? kInf : 0.0, Outcome::solved);
+  if (prob > 0.0) {
+    if (const std::optional<Inverse> step = point_mass_quantile(d, prob, tail)) return *step;
+  }
+  const double log_target = target.log_value;
   const double x0 = d.df == 0.0 ? atom_search_start(d, prob, tail)
                                 : approximate_quantile(d.df, d.nonc, log_target, target.upper);
   // ln x for the lower tail, and for an upper tail whose quantile lies below
@@ -380,12 +425,30 @@ Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept 
   return run(pr, x0, pr.log_scale ? kSmallest : 0.0, kLargestDouble, 1.0, 0.0, kLargestDouble);
 }
 
+}  // namespace
+
+Inverse quantile(const NoncentralChiSquare& d, double prob, Tail tail) noexcept {
+  return quantile_of(d, linear_request(prob, tail));
+}
+
+Inverse quantile_from_log(const NoncentralChiSquare& d, double log_prob, Tail tail) noexcept {
+  return quantile_of(d, log_request(log_prob, tail));
+}
+
 Inverse find_df(double prob, double x, double nonc, Tail tail) noexcept {
-  return parameter_inverse(Sought::df, prob, x, nonc, tail);
+  return parameter_inverse(Sought::df, linear_request(prob, tail), x, nonc);
+}
+
+Inverse find_df_from_log(double log_prob, double x, double nonc, Tail tail) noexcept {
+  return parameter_inverse(Sought::df, log_request(log_prob, tail), x, nonc);
 }
 
 Inverse find_nonc(double prob, double x, double df, Tail tail) noexcept {
-  return parameter_inverse(Sought::nonc, prob, x, df, tail);
+  return parameter_inverse(Sought::nonc, linear_request(prob, tail), x, df);
+}
+
+Inverse find_nonc_from_log(double log_prob, double x, double df, Tail tail) noexcept {
+  return parameter_inverse(Sought::nonc, log_request(log_prob, tail), x, df);
 }
 
 }  // namespace dravic
