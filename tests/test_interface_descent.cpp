@@ -215,4 +215,45 @@ TEST(InterfaceDescent, InverseErrorBoundsHoldTheRoot) {
   EXPECT_GE(q.error_bound, std::nextafter(q.value, 1.0) - q.value);
 }
 
+// Inverses from the log of the target: where the target is a double they
+// give the very answer of the plain form; far below the doubles the answer
+// reproduces the log tail to the problem's conditioning.
+TEST(InterfaceDescent, InversesFromLogTargets) {
+  const dravic::NoncentralChiSquare d{10.0, 1e9};
+  for (const double prob : {0.3, 1e-100, 0.999}) {
+    for (const Tail tail : {Tail::lower, Tail::upper}) {
+      const double lp = std::log(prob);
+      const dravic::Inverse a = dravic::quantile_from_log(d, lp, tail);
+      const dravic::Inverse b = dravic::quantile(d, prob, tail);
+      if (prob <= 0.5) {
+        EXPECT_EQ(a.value, b.value) << prob;  // exact: the same search
+      }
+      EXPECT_LE(std::fabs(a.value - b.value), a.error_bound + b.error_bound) << prob;
+    }
+  }
+  for (const double lp : {-1000.0, -20000.0}) {
+    for (const Tail tail : {Tail::lower, Tail::upper}) {
+      const dravic::Inverse r = dravic::quantile_from_log(d, lp, tail);
+      ASSERT_EQ(r.outcome, Outcome::solved) << lp;
+      EXPECT_LE(r.evaluations, 4);
+      // ln T moves by its slope times the bound at most.
+      const dravic::LogTails at = dravic::log_tails(d, r.value);
+      const dravic::Value f = dravic::log_density(d, r.value);
+      const double log_slope = std::exp(f.value - lp);  // |d ln T / dx|
+      EXPECT_LE(std::fabs((tail == Tail::lower ? at.log_p : at.log_q) - lp),
+                log_slope * r.error_bound + 1e-13 * std::fabs(lp))
+          << lp;
+    }
+  }
+  const dravic::Inverse n = dravic::find_nonc_from_log(-2000.0, 1e5, 3.0, Tail::upper);
+  ASSERT_EQ(n.outcome, Outcome::solved);
+  EXPECT_NEAR(dravic::log_tails({3.0, n.value}, 1e5).log_q, -2000.0, 2000.0 * 1e-13);
+  const dravic::Inverse f = dravic::find_df_from_log(-2000.0, 1e5, 10.0, Tail::upper);
+  ASSERT_EQ(f.outcome, Outcome::solved);
+  EXPECT_NEAR(dravic::log_tails({f.value, 10.0}, 1e5).log_q, -2000.0, 2000.0 * 1e-13);
+  EXPECT_EQ(dravic::quantile_from_log(d, 0.5).outcome, Outcome::refused_argument);
+  EXPECT_EQ(dravic::quantile_from_log(d, std::nan("")).outcome, Outcome::refused_argument);
+  EXPECT_EQ(dravic::quantile_from_log(d, -std::numeric_limits<double>::infinity()).value, 0.0);
+}
+
 }  // namespace
