@@ -93,6 +93,11 @@ TEST(InterfaceDescent, HugeDegreesOfFreedom) {
     const dravic::Value f = dravic::density({df, 0.0}, df);
     EXPECT_LE(dravic_test::relative_error(f.value, 1.0 / root), 1e-14) << df;
   }
+  // The median at df = 1e31 is the mean less 2/3 to O(1/sqrt(df)): the
+  // double nearest 1e31 (a spacing is 2.3e15, a standard deviation 4.5e15).
+  const dravic::Inverse median = dravic::quantile({1e31, 100.0}, 0.5);
+  ASSERT_EQ(median.outcome, Outcome::solved);
+  EXPECT_LE(std::fabs(median.value - 1e31), 2.0 * (std::nextafter(1e31, 1e32) - 1e31));
   // Far beyond the mixture's reach (nonc x above 4e22) the tails are 1 and 0
   // and their logarithms, the density's included, are finite.
   const dravic::LogTails l = dravic::log_tails({3.0, 10.0}, 1e22);

@@ -78,6 +78,7 @@ constexpr double kModelStep = 1e-3;
 constexpr double kEndMargin = 2.0;
 constexpr double kFirstUpperLogStep = 2.0;
 constexpr double kTypicalTailError = 5e-15;
+constexpr double kNarrowSpread = 1e-3;
 // The distribution counts as a step between doubles where its standard
 // deviation is below 1/64 of their spacing at the mean: 40 standard
 // deviations then lie within 0.63 of the spacing, so at most the two doubles
@@ -166,14 +167,14 @@ Residual residual(double u, bool want_slope, const void* context) noexcept {
   double slope = kNaN;
   double curvature = kNaN;
   if (wanted == SlopeWanted::x) {
-    // G = x f / T (in ln x) or f / q (in x); its derivative from d ln f / dx
-    // = L: G (1 + x L -+ G) in ln x (lower, upper), G (L + G) in x.
+    // G = x f / T (in ln x) or f / T (in x); its derivative from d ln f /
+    // dx = L: G (1 + x L -+ G) in ln x, G (L -+ G) in x (lower, upper).
     slope = std::exp((e.log_density + (base.log_scale ? u : 0.0)) - log_t);
     const double l = e.log_density_slope;
     if (base.log_scale) {
       curvature = slope * (1.0 + t * l + (p.upper ? slope : -slope));
     } else {
-      curvature = slope * (l + slope);
+      curvature = slope * (l + (p.upper ? slope : -slope));
     }
   } else if (wanted == SlopeWanted::nonc) {
     // G = f(x; df + 2) / T; dG/dnonc = G ((rho - 1)/2 +- G), rho = f(x; df +
@@ -418,8 +419,13 @@ Inverse quantile_of(const NoncentralChiSquare& d, const Request& q) noexcept {
                                 : approximate_quantile(d.df, d.nonc, log_target, target.upper);
   // ln x for the lower tail, and for an upper tail whose quantile lies below
   // the mean (a small df puts it near 0); x itself far in the upper tail,
-  // where ln q falls about linearly in x.
-  const bool log_scale = !target.upper || x0 < d.df + d.nonc;
+  // where ln q falls about linearly in x, and wherever the distribution is
+  // narrow against its mean (a standard deviation below 1e-3 of it: large
+  // df or nonc), where a unit of ln x, a relative 2.2e-16 |ln x|, would be
+  // many standard deviations' worth of doubles at the largest x.
+  const double mean = d.df + d.nonc;
+  const bool narrow = std::sqrt(2.0 * (d.df + 2.0 * d.nonc)) < kNarrowSpread * mean;
+  const bool log_scale = !narrow && (!target.upper || x0 < mean);
   Problem pr{Sought::x, target.upper, log_target, target.upper ? -1.0 : 1.0,
              log_scale, 0.0,          d.df,       d.nonc};
   return run(pr, x0, pr.log_scale ? kSmallest : 0.0, kLargestDouble, 1.0, 0.0, kLargestDouble);
