@@ -98,6 +98,14 @@ TEST(InterfaceDescent, HugeDegreesOfFreedom) {
   const dravic::Inverse median = dravic::quantile({1e31, 100.0}, 0.5);
   ASSERT_EQ(median.outcome, Outcome::solved);
   EXPECT_LE(std::fabs(median.value - 1e31), 2.0 * (std::nextafter(1e31, 1e32) - 1e31));
+  // df at huge x: the root lies within the error bound (the lower tail falls
+  // with df, so it reaches the target at df - bound and not at df + bound).
+  for (const double x : {1e16, 1e20, 1e25, 1e31}) {
+    const dravic::Inverse r = dravic::find_df(0.5, x, 100.0);
+    ASSERT_EQ(r.outcome, Outcome::solved) << x;
+    EXPECT_GE(dravic::tails({r.value - r.error_bound, 100.0}, x).p, 0.5) << x;
+    EXPECT_LE(dravic::tails({r.value + r.error_bound, 100.0}, x).p, 0.5) << x;
+  }
   // Far beyond the mixture's reach (nonc x above 4e22) the tails are 1 and 0
   // and their logarithms, the density's included, are finite.
   const dravic::LogTails l = dravic::log_tails({3.0, 10.0}, 1e22);

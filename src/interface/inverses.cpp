@@ -351,6 +351,12 @@ Inverse parameter_inverse(Sought sought, const Request& q, double x, double othe
     t0 = driver_start(is_df, target, x, other, t0);
   }
   const double start = std::fmin(std::fmax(t0, lowest), highest);
+  // df in df itself where the distribution there is narrow (a standard
+  // deviation below 1e-3 of the mean), as for the quantile: a unit of ln df
+  // spans many standard deviations' worth of doubles at the largest df.
+  if (is_df && std::sqrt(2.0 * (start + 2.0 * other)) < kNarrowSpread * (start + other)) {
+    pr.log_scale = false;
+  }
   // Only df searches step without an exact slope (where the rule does not serve).
   const double slope = is_df ? model_slope(pr, start) : 1.0;
   return run(pr, start, lowest, highest, slope, below_value, above_value);
