@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "interface_support.h"
@@ -124,6 +125,9 @@ struct StepCase {
   double df, nonc, prob;
   Tail tail;
 };
+
+// Printed by name (the struct's padding is no value to print).
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class PointMass : public ::testing::TestWithParam<StepCase> {};
 
