@@ -32,7 +32,7 @@ int main() {
   std::printf("dravic %s: x = %.17g (%s), median %.17g\n", version, x.value,
               dravic::to_string(x.outcome), median.value);
   const bool ok = x.outcome == dravic::Outcome::solved && std::fabs(x.value - 6.0) < 1e-13 &&
-                  std::fabs(median.value - 2.0 * std::log(2.0)) < 1e-13 &&
-                  mean.value == 2.0 && variance.value == 4.0;  // exact: closed forms
+                  std::fabs(median.value - 2.0 * std::log(2.0)) < 1e-13 && mean.value == 2.0 &&
+                  variance.value == 4.0;  // exact: closed forms
   return ok ? 0 : 1;
 }
