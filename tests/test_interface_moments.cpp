@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -123,7 +124,7 @@ TEST(InterfaceMoments, ModeAgainstReference) {
     const dravic::Inverse m = dravic::mode({df, nonc});
     ASSERT_EQ(m.outcome, Outcome::solved) << df << " " << nonc;
     const double err = std::fabs(m.value - ref);
-    worst = std::max(worst, err / ref);
+    worst = std::max(worst, err / std::max(ref, 1.0));
     EXPECT_LE(err, m.error_bound) << "df " << df << " nonc " << nonc << " mode " << m.value;
     // The bound is not vacuous: the density's stated accuracy through the
     // slope of its log-ratio, far inside 1e-10 of the mode (absolute below
@@ -131,7 +132,9 @@ TEST(InterfaceMoments, ModeAgainstReference) {
     // 2, nonc just above 2).
     EXPECT_LE(m.error_bound, 1e-10 * std::max(ref, 1.0)) << "df " << df << " nonc " << nonc;
   }
-  RecordProperty("worst_relative_error", std::to_string(worst));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2g", worst);
+  RecordProperty("worst_error_relative_above_1_absolute_below", text);
 }
 
 // ln f(x; df - 2) - ln f(x; df): positive below the mode, negative above.
