@@ -309,9 +309,12 @@ struct is_contiguous_range_of<
 // outlive the call.
 class Column {
  public:
-  constexpr Column(double scalar) noexcept : data_(nullptr), size_(1), scalar_(scalar) {}
+  constexpr Column(double scalar) noexcept
+      : data_(nullptr), size_(1), scalar_(scalar), is_scalar_(true) {}
+  // An array of `size` doubles (an empty one too, whatever its pointer: it
+  // agrees only with an empty output).
   constexpr Column(const double* data, std::size_t size) noexcept
-      : data_(data), size_(size), scalar_(0.0) {}
+      : data_(data), size_(size), scalar_(0.0), is_scalar_(false) {}
   Column(const std::vector<double>& v) noexcept : Column(v.data(), v.size()) {}
   template <std::size_t N>
   constexpr Column(const std::array<double, N>& v) noexcept : Column(v.data(), N) {}
@@ -325,16 +328,17 @@ class Column {
                             detail::is_contiguous_range_of<const R, const double>::value>>
   constexpr Column(const R& range) noexcept : Column(std::data(range), std::size(range)) {}
 
-  [[nodiscard]] constexpr bool is_scalar() const noexcept { return data_ == nullptr; }
+  [[nodiscard]] constexpr bool is_scalar() const noexcept { return is_scalar_; }
   [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
   [[nodiscard]] constexpr double operator[](std::size_t i) const noexcept {
-    return data_ == nullptr ? scalar_ : data_[i];
+    return is_scalar_ ? scalar_ : data_[i];
   }
 
  private:
   const double* data_;
   std::size_t size_;
   double scalar_;
+  bool is_scalar_;
 };
 
 // Where a batch writes: a span of results, from a pointer and a length or
