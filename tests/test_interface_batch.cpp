@@ -117,6 +117,12 @@ TEST(InterfaceBatch, DisagreeingLengthsWriteNothing) {
   EXPECT_FALSE(r.shapes_agree);
   EXPECT_EQ(r.rows, 0u);
   for (const dravic::Value& v : out) EXPECT_EQ(v.value, -7.0);  // exact: untouched
+  // An empty column is an array of length 0, not a scalar, whatever its
+  // pointer.
+  const std::vector<double> empty;
+  EXPECT_FALSE(dravic::density(x, empty, 0.0, out).shapes_agree);
+  std::vector<dravic::Value> none;
+  EXPECT_TRUE(dravic::density(empty, 3.0, 0.0, none).shapes_agree);
 }
 
 // The one quantity a plain output holds: its bits where the call solved, NaN

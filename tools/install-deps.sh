@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of the project's jobs needs,
 # only those that are missing. Groups: core (build, tests, the command-line
-# tool), lint, windows, r, python, bench, fuzz, valgrind; "all" for every group.
+# tool), lint, tidy, windows, r, python, bench, fuzz, valgrind; "all" for every group.
 # Needs root (or sudo) when something is missing.
 set -euo pipefail
 
 declare -A group_packages=(
   [core]="cmake g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
   [lint]="clang-format"
+  [tidy]="clang clang-tidy libclang-rt-14-dev"
   [windows]="googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine32:i386 wine64 g++-multilib python3-pefile"
   [r]="r-base-core r-base-dev r-cran-tinytest r-cran-pwr r-cran-remotes r-cran-devtools r-cran-pkgbuild devscripts"
   [python]="git python3-dev python3-venv python3-pip python3-setuptools python3-numpy python3-pytest python3-dask python3-distributed python3-mpmath"
@@ -18,7 +19,7 @@ declare -A group_packages=(
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(core)
-if [ "${groups[0]}" = all ]; then groups=(core lint windows r python bench fuzz valgrind); fi
+if [ "${groups[0]}" = all ]; then groups=(core lint tidy windows r python bench fuzz valgrind); fi
 
 wanted=()
 need_i386=0
