@@ -1,6 +1,8 @@
 // dravic C++ interface: the noncentral chi-square distribution as a value,
 // its tails (also on the log scale), its density, the Marcum Q function, the
-// inverses in x, df and nonc to full precision, and batches of all of these.
+// inverses in x, df and nonc to full precision, its moments, mode, median and
+// support, and batches of the tails, densities and inverses. Every result is
+// [[nodiscard]]; include/dravic/version.h gives the version macros.
 //
 // Every function is noexcept, allocates nothing (but the batches' thread
 // handles, when they are asked for threads), keeps no state between calls and
@@ -257,8 +259,7 @@ struct Support {
 // where ln f(x; df - 2, nonc) = ln f(x; df, nonc), found by a bracketed
 // search on the interface's log density. error_bound covers the last
 // bracket and the densities' stated error carried through the slope of that
-// difference (within about 1e-13 of x); evaluations counts pairs of log
-// densities. Domain and refusals as for tails; where the density is
+// difference; evaluations counts pairs of log densities. Domain and refusals as for tails; where the density is
 // undefined, undefined.
 [[nodiscard]] DRAVIC_CXX_API Inverse mode(const NoncentralChiSquare& d) noexcept;
 
