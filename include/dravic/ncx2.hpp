@@ -251,16 +251,17 @@ struct Support {
 [[nodiscard]] DRAVIC_CXX_API Value kurtosis(const NoncentralChiSquare& d) noexcept;
 [[nodiscard]] DRAVIC_CXX_API Value kurtosis_excess(const NoncentralChiSquare& d) noexcept;
 
-// The mode, where the density is largest. 0 where the density is unbounded
-// at 0 (df < 2) or falls from 0 on (df = 2 and nonc <= 2; df = 0, whose
-// mass at 0 is an atom); df - 2 for the central distribution with df > 2;
-// +inf for df = +inf. Otherwise the one root of the density's slope: as
-// d f(x; df, nonc)/dx = (f(x; df - 2, nonc) - f(x; df, nonc)) / 2, the x
-// where ln f(x; df - 2, nonc) = ln f(x; df, nonc), found by a bracketed
-// search on the interface's log density. error_bound covers the last
-// bracket and the densities' stated error carried through the slope of that
-// difference; evaluations counts pairs of log densities. Domain and refusals as for tails; where the density is
-// undefined, undefined.
+// The mode, where the density is largest. 0 for df < 2, where the density
+// is unbounded at 0 (df = 0: an atom there), and for df = 2 with nonc <= 2,
+// where it falls from 0 on (at df = 2 and nonc > 2 it rises from 0 first);
+// df - 2 for the central distribution with df > 2; +inf for df = +inf.
+// Otherwise the one root of the density's slope: as d f(x; df, nonc)/dx =
+// (f(x; df - 2, nonc) - f(x; df, nonc)) / 2, the x where ln f(x; df - 2,
+// nonc) = ln f(x; df, nonc), found by a bracketed search on the interface's
+// log density. error_bound covers the last bracket and the densities' stated
+// error carried through the slope of that difference; evaluations counts
+// pairs of log densities. Domain and refusals as for tails; where the
+// density is undefined, undefined.
 [[nodiscard]] DRAVIC_CXX_API Inverse mode(const NoncentralChiSquare& d) noexcept;
 
 // The median: quantile(d, 0.5), with its domain (df > 0 and finite),
