@@ -13,9 +13,7 @@
 
 namespace dravic_fuzz {
 
-inline double clear_of_known_fault(double df) {
-  return std::fabs(df) < 1e-300 ? 0.0 : df;
-}
+inline double clear_of_known_fault(double df) { return std::fabs(df) < 1e-300 ? 0.0 : df; }
 
 }  // namespace dravic_fuzz
 
