@@ -2,7 +2,10 @@
 // COMPONENTS cxx): the central chi-square with 2 degrees of freedom, whose
 // upper tail is exp(-x/2), so its upper quantile at q = e^-3 is 6, its
 // median 2 ln 2, its mean 2 and its variance 4; and the version macros,
-// which must be those of the package found.
+// which must be those of the package found. It links the C library too, as
+// a program using both does (from static archives, each holding the same
+// core objects): cumchn_ and tails agree bit for bit.
+#include <dravic.h>
 #include <dravic/ncx2.hpp>
 
 #include <cmath>
@@ -31,7 +34,11 @@ int main() {
   const dravic::Value variance = dravic::variance(dist);
   std::printf("dravic %s: x = %.17g (%s), median %.17g\n", version, x.value,
               dravic::to_string(x.outcome), median.value);
-  const bool ok = x.outcome == dravic::Outcome::solved && std::fabs(x.value - 6.0) < 1e-13 &&
+  double at = 10.0, df = 3.0, nonc = 2.0, p = 0.0, q = 0.0;
+  cumchn_(&at, &df, &nonc, &p, &q);
+  const dravic::Tails t = dravic::tails({df, nonc}, at);
+  const bool ok = p == t.p && q == t.q &&  // exact: the same computation
+                  x.outcome == dravic::Outcome::solved && std::fabs(x.value - 6.0) < 1e-13 &&
                   std::fabs(median.value - 2.0 * std::log(2.0)) < 1e-13 && mean.value == 2.0 &&
                   variance.value == 4.0;  // exact: closed forms
   return ok ? 0 : 1;
