@@ -42,7 +42,7 @@
 // cumulative, each with a density beside it (Newton's iteration from the
 // two-moment cube-root approximation); df typically 5 to 7 (secant steps, the
 // df slope having no closed form). Tails below 2^-1022 are summed on the log
-// scale, which costs more (up to about 0.1 s at the largest noncentralities).
+// scale, which costs more (see log_tails).
 #ifndef DRAVIC_NCX2_HPP
 #define DRAVIC_NCX2_HPP
 
@@ -184,9 +184,9 @@ struct Support {
 // ln p and ln q; a tail of 0 gives -inf. Correct far below the double range:
 // at df = 3, nonc = 10, x = 2e5, log q is about -1e5. A tail below 2^-1022
 // whose mixture's largest terms lie beyond index 1e11 (nonc x above about
-// 4e22) is not summed: outcome undefined. Such deep tails cost up to about
-// 0.1 s (20 sqrt(index / 2) steps of the sum); tails from 2^-1022 up cost
-// one evaluation of the cumulative.
+// 4e22) is not summed: outcome undefined. Such deep tails cost about
+// 20 sqrt(index / 2) steps of the sum; tails from 2^-1022 up cost one
+// evaluation of the cumulative.
 [[nodiscard]] DRAVIC_CXX_API LogTails log_tails(const NoncentralChiSquare& d, double x) noexcept;
 
 // The density at x, and its logarithm. At x = 0 it is +inf for df < 2,
