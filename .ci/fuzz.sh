@@ -29,9 +29,11 @@ for target in $targets; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   log="$work/$target/log"
   # One cdfchn_ search near nonc = 2^32 sums millions of terms some hundred
-  # times, seconds under the sanitizers, so its inputs get 60 s, the others 10 s.
+  # times, seconds under the sanitizers, and an interface call summing a deep
+  # tail on the log scale (or a batch of them) takes up to some seconds too,
+  # so their inputs get 60 s, the others 10 s.
   timeout=10
-  [ "$target" != cdfchn_fuzz ] || timeout=60
+  case $target in cdfchn_fuzz | interface_fuzz | interface_batch_fuzz) timeout=60 ;; esac
   # New inputs go to the scratch corpus; the committed seeds are only read.
   if "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" \

@@ -119,7 +119,8 @@ void add_interface(const std::vector<NoncentralPoint>& grid) {
   benchmark::RegisterBenchmark("cdf_batch/dravic:cxx", [xs, dfs, noncs](benchmark::State& state) {
     std::vector<dravic::Tails> out(xs.size());
     for (auto _ : state) {
-      dravic::tails(xs, dfs, noncs, out);
+      const dravic::BatchResult r = dravic::tails(xs, dfs, noncs, out);
+      benchmark::DoNotOptimize(r);
       benchmark::DoNotOptimize(out.data());
       benchmark::ClobberMemory();
     }

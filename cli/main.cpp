@@ -36,8 +36,8 @@ using dravic_cli::Quantity;
 
 constexpr int kMaxJobs = 256;
 
-#ifndef DRAVIC_VERSION
-#error "DRAVIC_VERSION: the project's version, from VERSION through CMake"
+#ifndef DRAVIC_TOOL_VERSION
+#error "DRAVIC_TOOL_VERSION: the project's version, from VERSION through CMake"
 #endif
 
 const std::string& footer() {
@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
   app.footer(footer());
   app.require_subcommand(0, 1);
   bool version = false;
-  app.add_flag("--version", version, "print the version (" DRAVIC_VERSION ") and exit");
+  app.add_flag("--version", version, "print the version (" DRAVIC_TOOL_VERSION ") and exit");
 
   Subcommand commands[] = {
       {Quantity::p, "compute p = P(X <= x) and q = P(X > x) from x, df and nonc"},
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
     }
   }
   if (version) {
-    std::cout << "dravic " DRAVIC_VERSION "\n";
+    std::cout << "dravic " DRAVIC_TOOL_VERSION "\n";
     return finish_output(dravic_cli::kExitOk);
   }
   message("a subcommand is required: p, x, df or nonc (see dravic --help)");

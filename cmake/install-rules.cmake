@@ -12,6 +12,8 @@ install(
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/dravic.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/dravic/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dravic)
 
 install(
   TARGETS dravic_cxx
@@ -46,7 +48,23 @@ install(FILES ${PROJECT_BINARY_DIR}/dravicConfig.cmake
         DESTINATION ${DRAVIC_CMAKE_DIR})
 
 # The pkg-config file finds its prefix from its own place, so the installed
-# tree can be moved.
+# tree can be moved. A static library's own dependencies (the C++ runtime,
+# the maths library, the threads of the batches) go on its Libs line, since
+# its users link them whether or not they ask pkg-config for --static; a
+# shared library lists them as private.
+list(TRANSFORM DRAVIC_RUNTIME_LIBRARIES PREPEND "-l" OUTPUT_VARIABLE DRAVIC_PC_RUNTIME)
+list(JOIN DRAVIC_PC_RUNTIME " " DRAVIC_PC_RUNTIME)
+if(DRAVIC_LIBRARY_TYPE STREQUAL "STATIC")
+  set(DRAVIC_PC_LIBS " ${DRAVIC_PC_RUNTIME}")
+  set(DRAVIC_PC_LIBS_PRIVATE "")
+  set(DRAVIC_PC_CXX_LIBS " -pthread ${DRAVIC_PC_RUNTIME}")
+  set(DRAVIC_PC_CXX_LIBS_PRIVATE "")
+else()
+  set(DRAVIC_PC_LIBS "")
+  set(DRAVIC_PC_LIBS_PRIVATE "-lm")
+  set(DRAVIC_PC_CXX_LIBS "")
+  set(DRAVIC_PC_CXX_LIBS_PRIVATE "-lm -pthread")
+endif()
 file(RELATIVE_PATH DRAVIC_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 string(REGEX REPLACE "/$" "" DRAVIC_PC_TO_PREFIX "${DRAVIC_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/dravic.pc.in ${PROJECT_BINARY_DIR}/dravic.pc @ONLY)

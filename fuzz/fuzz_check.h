@@ -8,6 +8,7 @@
 #define DRAVIC_FUZZ_FUZZ_CHECK_H
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,9 @@
       std::abort();                                                                           \
     }                                                                                         \
   } while (0)
+
+// libFuzzer's entry point, which each target defines.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace dravic_fuzz {
 

@@ -316,6 +316,66 @@ def solver_monotone():
     return seeds
 
 
+# The interface's single calls: the function's byte (interface_fuzz.cpp's
+# order), three doubles, a tail byte and a status for message.
+INTERFACE_FUNCTIONS = ["tails", "log_tails", "density", "log_density", "marcum_q", "quantile",
+                       "find_df", "find_nonc", "shared_digits", "moments", "mode", "median"]
+
+
+def interface():
+    seeds = {}
+    points = {
+        "body": (5.0, 3.0, 2.0),
+        "deep_upper": (2e5, 3.0, 10.0),
+        "df_two_nonc_above_two": (0.5, 2.0, 2.5),
+        "central": (1.0, 7.0, 0.0),
+        "nonc_limit": (0.5, 4.0, 4294967295.0),
+        "nan_df": (1.0, NAN, 1.0),
+        "infinite_df": (1.0, INF, 1.0),
+        "point_at_zero": (0.0, 0.0, 0.0),
+    }
+    for k, name in enumerate(INTERFACE_FUNCTIONS):
+        for point, (a, df, nonc) in points.items():
+            seeds[f"{name}_{point}"] = b(k) + ds(a, df, nonc) + b(1) + i(-6)
+    return seeds
+
+
+# The batches: the function's byte (0-6 struct outputs, 7-13 plain ones), the
+# row count, the thread count, the tail, and each column's shape byte (below
+# 0x60 a scalar, 0xf0-0xf7 one short, 0xf8 and up one long) and values.
+def interface_batch():
+    seeds = {}
+    for k in range(14):
+        rows = 3 if k % 7 >= 4 else 8
+        columns = b()
+        for col, (shape, v) in enumerate(((0x80, 0.5), (0x00, 3.0), (0x80, 2.0))):
+            count = 1 if shape < 0x60 else rows
+            columns += b(shape) + ds(*[v * (j + 1) for j in range(count)])
+        seeds[f"function_{k}"] = b(k, rows, 2, k & 1) + columns
+    # Shapes that disagree: a column one short, one long.
+    seeds["one_short"] = b(0, 4, 1, 0) + b(0xf0) + ds(1.0, 2.0, 3.0) + b(0) + d(3.0) + b(0) + d(1.0)
+    seeds["one_long"] = b(9, 2, 0, 1) + b(0xf8) + ds(1.0, 2.0, 3.0) + b(0) + d(3.0) + b(0) + d(1.0)
+    return seeds
+
+
+# The CSV reader: records as users write them and as they break.
+def csv():
+    texts = {
+        "plain": b"x,df\n10,3\n20,5\n",
+        "crlf_bom": b"\xef\xbb\xbfx,df\r\n10,3\r\n",
+        "quoted": b'p,x\n"0,5",3\n"a ""b""",4\n',
+        "line_end_in_quotes": b'x\n"1\n2",3\n',
+        "unclosed_quote": b'x\n"10,3\n20,5\n',
+        "quote_in_unquoted": b'x\n1"0,3\n',
+        "text_after_quote": b'x\n"1"0,3\n',
+        "no_final_line_end": b"x,df\n10,3",
+        "final_cr": b"x,df\n10,3\r",
+        "blank_rows": b"x\n\n\n1\n",
+        "not_utf8": b"x\n\xff\xfe,1\n",
+    }
+    return dict(texts)
+
+
 TARGETS = {
     "machine_fuzz": machine,
     "erf_fuzz": erf,
@@ -327,6 +387,9 @@ TARGETS = {
     "zror_fuzz": zror,
     "invr_fuzz": invr,
     "solver_monotone_fuzz": solver_monotone,
+    "interface_fuzz": interface,
+    "interface_batch_fuzz": interface_batch,
+    "csv_fuzz": csv,
 }
 
 

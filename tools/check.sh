@@ -4,6 +4,8 @@
 #   release, sanitize, tsan  .ci/preset.sh <tier>: the full test suite on the
 #                            release, ASan + UBSan and ThreadSanitizer builds
 #   format                   .ci/format.sh: clang-format over the sources
+#   clang-tidy               .ci/clang-tidy.sh: .clang-tidy's checks over the
+#                            sources, and the C++ header under clang
 #   windows                  .ci/windows.sh: the DLL under Wine, the x87 build
 #   r                        .ci/r.sh: the R package check
 #   python                   .ci/python.sh: the Python package's install
@@ -26,7 +28,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(release sanitize tsan format windows r python bench fuzz valgrind docs)
+all=(release sanitize tsan format clang-tidy windows r python bench fuzz valgrind docs)
 tiers=("$@")
 [ ${#tiers[@]} -gt 0 ] || tiers=("${all[@]}")
 
@@ -35,6 +37,7 @@ for tier in "${tiers[@]}"; do
   case $tier in
     release | sanitize | tsan) groups+=(core) ;;
     format) groups+=(lint) ;;
+    clang-tidy) groups+=(core tidy) ;;
     windows) groups+=(core windows) ;;
     r) groups+=(r) ;;
     python) groups+=(core python) ;;

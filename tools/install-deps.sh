@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of the project's jobs needs,
 # only those that are missing. Groups: core (build, tests, the command-line
-# tool), lint, windows, r, python, bench, fuzz, valgrind, docs; "all" for
-# every group. (docs: Doxygen, groff for the man page, and Chromium, with
+# tool), lint, tidy, windows, r, python, bench, fuzz, valgrind, docs; "all"
+# for every group. (docs: Doxygen, groff for the man page, and Chromium, with
 # which the rendered reference is looked at by hand.)
 # Needs root (or sudo) when something is missing.
 set -euo pipefail
@@ -10,6 +10,7 @@ set -euo pipefail
 declare -A group_packages=(
   [core]="cmake g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
   [lint]="clang-format"
+  [tidy]="clang clang-tidy libclang-rt-14-dev"
   [windows]="googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine32:i386 wine64 g++-multilib python3-pefile"
   [r]="r-base-core r-base-dev r-cran-tinytest r-cran-pwr r-cran-remotes r-cran-devtools r-cran-pkgbuild devscripts"
   [python]="git python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-numpy python3-pytest python3-dask python3-distributed python3-pandas python3-mpmath"
@@ -21,7 +22,7 @@ declare -A group_packages=(
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(core)
-if [ "${groups[0]}" = all ]; then groups=(core lint windows r python bench fuzz valgrind docs); fi
+if [ "${groups[0]}" = all ]; then groups=(core lint tidy windows r python bench fuzz valgrind docs); fi
 
 wanted=()
 need_i386=0

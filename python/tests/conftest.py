@@ -71,17 +71,17 @@ class CxxInterface:
             f.restype, f.argtypes = restype, argtypes
             return f
 
-        self._tails = bind("_ZN6dravic5tailsERKNS_19NoncentralChiSquareEd", _Tails, [dist, d])
-        self._log_tails = bind("_ZN6dravic9log_tailsERKNS_19NoncentralChiSquareEd", _Tails,
+        self._tails = bind("_ZN6dravic5tailsERKNS_6abi_v119NoncentralChiSquareEd", _Tails, [dist, d])
+        self._log_tails = bind("_ZN6dravic9log_tailsERKNS_6abi_v119NoncentralChiSquareEd", _Tails,
                                [dist, d])
-        self._density = bind("_ZN6dravic7densityERKNS_19NoncentralChiSquareEd", _Value, [dist, d])
-        self._log_density = bind("_ZN6dravic11log_densityERKNS_19NoncentralChiSquareEd", _Value,
+        self._density = bind("_ZN6dravic7densityERKNS_6abi_v119NoncentralChiSquareEd", _Value, [dist, d])
+        self._log_density = bind("_ZN6dravic11log_densityERKNS_6abi_v119NoncentralChiSquareEd", _Value,
                                  [dist, d])
-        self._quantile = bind("_ZN6dravic8quantileERKNS_19NoncentralChiSquareEdNS_4TailE",
+        self._quantile = bind("_ZN6dravic8quantileERKNS_6abi_v119NoncentralChiSquareEdNS0_4TailE",
                               _Inverse, [dist, d, ctypes.c_int])
-        self._find_df = bind("_ZN6dravic7find_dfEdddNS_4TailE", _Inverse,
+        self._find_df = bind("_ZN6dravic7find_dfEdddNS_6abi_v14TailE", _Inverse,
                              [d, d, d, ctypes.c_int])
-        self._find_nonc = bind("_ZN6dravic9find_noncEdddNS_4TailE", _Inverse,
+        self._find_nonc = bind("_ZN6dravic9find_noncEdddNS_6abi_v14TailE", _Inverse,
                                [d, d, d, ctypes.c_int])
         self._marcum_q = bind("_ZN6dravic8marcum_qEddd", _Tails, [d, d, d])
         # The C routines, from the C library beside it.

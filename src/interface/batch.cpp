@@ -9,8 +9,13 @@
 // count (1 where it is unknown); more threads than rows are not started. A
 // thread that cannot be started (the system refuses it) leaves its part to
 // the calling thread, so every row is written whatever happens.
+//
+// The outputs of plain doubles take one quantity of the same single call
+// (p or q, ln p or ln q, the density, an inverse's value), NaN where its
+// outcome is not solved.
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -78,6 +83,23 @@ BatchResult batch(const Column& a, const Column& b, const Column& c, Output<T> o
   return {true, rows};
 }
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The named tail of a solved result, NaN otherwise.
+double named_tail(const Tails& t, Tail tail) noexcept {
+  if (t.outcome != Outcome::solved) return kNaN;
+  return tail == Tail::upper ? t.q : t.p;
+}
+
+double named_log_tail(const LogTails& t, Tail tail) noexcept {
+  if (t.outcome != Outcome::solved) return kNaN;
+  return tail == Tail::upper ? t.log_q : t.log_p;
+}
+
+double value_of(const Value& v) noexcept { return v.outcome == Outcome::solved ? v.value : kNaN; }
+
+double value_of(const Inverse& v) noexcept { return v.outcome == Outcome::solved ? v.value : kNaN; }
+
 }  // namespace
 
 BatchResult tails(Column x, Column df, Column nonc, Output<Tails> out, unsigned threads) noexcept {
@@ -124,6 +146,55 @@ BatchResult find_nonc(Column prob, Column x, Column df, Output<Inverse> out, Tai
                       unsigned threads) noexcept {
   return batch(prob, x, df, out, threads,
                [tail](double pi, double xi, double dfi) { return find_nonc(pi, xi, dfi, tail); });
+}
+
+BatchResult tails(Column x, Column df, Column nonc, Output<double> out, Tail tail,
+                  unsigned threads) noexcept {
+  return batch(x, df, nonc, out, threads, [tail](double xi, double dfi, double nci) {
+    return named_tail(tails({dfi, nci}, xi), tail);
+  });
+}
+
+BatchResult log_tails(Column x, Column df, Column nonc, Output<double> out, Tail tail,
+                      unsigned threads) noexcept {
+  return batch(x, df, nonc, out, threads, [tail](double xi, double dfi, double nci) {
+    return named_log_tail(log_tails({dfi, nci}, xi), tail);
+  });
+}
+
+BatchResult density(Column x, Column df, Column nonc, Output<double> out,
+                    unsigned threads) noexcept {
+  return batch(x, df, nonc, out, threads, [](double xi, double dfi, double nci) {
+    return value_of(density({dfi, nci}, xi));
+  });
+}
+
+BatchResult log_density(Column x, Column df, Column nonc, Output<double> out,
+                        unsigned threads) noexcept {
+  return batch(x, df, nonc, out, threads, [](double xi, double dfi, double nci) {
+    return value_of(log_density({dfi, nci}, xi));
+  });
+}
+
+BatchResult quantile(Column prob, Column df, Column nonc, Output<double> out, Tail tail,
+                     unsigned threads) noexcept {
+  return batch(prob, df, nonc, out, threads, [tail](double pi, double dfi, double nci) {
+    return value_of(quantile({dfi, nci}, pi, tail));
+  });
+}
+
+BatchResult find_df(Column prob, Column x, Column nonc, Output<double> out, Tail tail,
+                    unsigned threads) noexcept {
+  return batch(prob, x, nonc, out, threads, [tail](double pi, double xi, double nci) {
+    return value_of(find_df(pi, xi, nci, tail));
+  });
+}
+
+BatchResult find_nonc(Column prob, Column x, Column df, Output<double> out, Tail tail,
+                      unsigned threads) noexcept {
+  return batch(prob, x, df, out, threads, [tail](double pi, double xi, double dfi) {
+    return value_of(find_nonc(pi, xi, dfi, tail));
+  });
 }
 
 }  // namespace dravic

@@ -34,7 +34,7 @@
 // plain forms serve, with m! exact, d ln y in two doubles and ln Gamma(d + 1)
 // as -log1p(gam1(d)) for d <= 1.5, so a tiny shape does not round to
 // ln Gamma(1).
-//#include "noncentral/centre_exponents.h"
+#include "noncentral/centre_exponents.h"
 
 #include <cmath>
 #include <cstdint>

@@ -28,8 +28,7 @@
 // contribution c times r / (1 - r) = c^2 / (c_prev - c). A direction stops
 // when that bound is below 1e-17 of the running sum, or below 2^-1060
 // (8.3e-320) in absolute terms (whatever is left is then below 4e-12 of the
-// smallest normal double, so a result from 2^-1022 up keeps 11 digits; a
-// floor of 1e-317 would cost 2.6e-11 of a tail of 3.6e-307 at nonc = 1.9e6);
+// smallest normal double, so a result from 2^-1022 up keeps 11 digits);
 // never while the contributions still rise.
 // It also stops at index 0, when the weights underflow to 0, and at the
 // caller's step limit.
@@ -58,8 +57,9 @@
 // amount e for every j of a binade (the bits of df/2 that j's magnitude
 // pushes out do not change with j). Each step's ratio would then carry the
 // same relative error e / a_j, a bias that adds up over the steps instead of
-// averaging out: 1.1e-12 of a deep tail at nonc = 8e5, 16,000 steps from the
-// centre to its largest contributions. The bias of one step is below half a
+// averaging out: over the n steps from the centre to a deep tail's largest
+// contributions (thousands at large nonc) up to n half-units of the ratio.
+// The bias of one step is below half a
 // unit of the ratio, so the ratio itself cannot be corrected; instead e is
 // taken exactly (Knuth's sum), and after every fourth group the term is
 // corrected for the errors of their 64 steps, t -+ t (e_1 + ... + e_64) / a
@@ -315,13 +315,27 @@ bool scaled_remainder_negligible(double contribution, double previous, double pe
                               sum + scale.unscale(pending));
 }
 
-// One direction of the sum, at most n steps, in groups of kGroup. The ratios
-// of a group's weights and terms depend on the indices alone, so they are
-// formed first, side by side; the carried chains then see one multiplication
-// or addition per step. term and accumulated are signed: negative in a
-// subtractive direction. A scaled sum (kScaled) unscales each contribution
-// as it adds it and lowers its scale after each step (see the header); an
-// unscaled one has scale 0 throughout.
+// One direction of the sum, at most n steps, in groups of kGroup. Its state
+// is the carried term and value (term and accumulated signed: negative in a
+// subtractive direction), the weight, the last two contributions, the scale
+// and the running sum; the named steps over it:
+//
+//   step            one index: weight, term, value, the exhaustion test, the
+//                   contribution added; in a scaled sum then keep_in_scale
+//   keep_in_scale   the carried values held at or below 2^-80 while the
+//                   scale is positive (Scaling, in the header)
+//   correct_shapes  the term corrected for the shapes' rounding every
+//                   kGroupsPerCorrection groups (The shapes' rounding)
+//   negligible      the remainder bound on the last two contributions
+//                   (Stopping)
+//   total           the running sum, with a scaled sum's pending part
+//
+// and the loop: per group the ratios of its weights and terms, which depend
+// on the indices alone, formed first side by side (group_ratios), so the
+// carried chains see one multiplication or addition per step; then step for
+// each index, correct_shapes and the test. The steps are lambdas over the
+// function's locals, so the compiler keeps the state in registers as it
+// would in one loop body.
 template <bool kBackward, bool kSubtractive, bool kScaled>
 MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum) noexcept {
   // a_j = (df + 2j) / 2 = df / 2 + j: the same double (halving is exact).
@@ -348,9 +362,7 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     }
   }
   double jd = static_cast<double>(centre.m);
-  // The shapes' rounding (span_shape_errors), taken every
-  // kGroupsPerCorrection groups from the span's first index; where every
-  // shape the direction can reach is exact, never.
+  // Where every shape the direction can reach is exact, no correction.
   const bool exact_shapes = shapes_exact(half_df, half_df + jd + static_cast<double>(n));
   double span_start = jd;
   int groups_since_correction = 0;
@@ -361,6 +373,80 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
   // centre is always scaled (its term is below y, far below e^-600), and its
   // sum takes that order; every other keeps the ratio off the chain.
   const bool product_first = kBackward && kScaled && !(half_df + jd < y * 0x1p1000);
+
+  const auto total = [&]() { return kScaled ? sum + scale.unscale(pending) : sum; };
+
+  // Keeps the carried values at or below 2^-80 while the scale is positive;
+  // the largest is centre + |accumulated| + |term|.
+  const auto keep_in_scale = [&]() {
+    if (scale.scale <= 0) return;
+    const double largest =
+        kSubtractive ? (centre_value - accumulated) - term : (centre_value + accumulated) + term;
+    if (!(largest > kScaledCeiling)) return;
+    const std::int32_t shift = std::min(scale.scale, exponent_of(largest) + kCeilingExponent);
+    centre_value = times_power_of_two(centre_value, shift);
+    accumulated = times_power_of_two(accumulated, shift);
+    term = times_power_of_two(term, shift);
+    last = times_power_of_two(last, shift);
+    previous = times_power_of_two(previous, shift);
+    pending = times_power_of_two(pending, shift);
+    exhausted = kExhausted * centre_value;
+    scale = Scale(scale.scale - shift);
+  };
+
+  // One index; false where the carried value is exhausted (nothing added).
+  const auto step = [&](double weight_ratio, double term_ratio, double shape) {
+    w = w * weight_ratio;
+    double value = 0.0;
+    if constexpr (kBackward) {
+      // (t a) / y where a / y may exceed the doubles (see product_first).
+      term = kScaled && product_first ? (term * shape) / y : term * term_ratio;
+      accumulated = accumulated + term;
+      value = centre_value + accumulated;
+    } else {
+      value = centre_value + accumulated;
+      term = term * term_ratio;
+      accumulated = accumulated + term;
+    }
+    // An additive value is at least the centre value; a subtractive one
+    // that reaches the rounding of the centre value is exhausted (its true
+    // value may be 0, as for df = 0): nothing more is added.
+    if ((kSubtractive || kScaled) && !(value > exhausted)) return false;
+    const double contribution = w * value;
+    if constexpr (kScaled) {
+      pending = pending + contribution;
+    } else {
+      sum = sum + contribution;
+    }
+    previous = last;
+    last = contribution;
+    if constexpr (kScaled) keep_in_scale();
+    return true;
+  };
+
+  // The shapes' rounding over the span of groups just summed; exact
+  // comparison intended: no correction where every a_j was exact.
+  const auto correct_shapes = [&]() {
+    if (exact_shapes || ++groups_since_correction != kGroupsPerCorrection) return;
+    groups_since_correction = 0;
+    const double errors = span_shape_errors<kBackward>(span_start, half_df);
+    if (errors != 0.0) {
+      const double last_shape = half_df + (kBackward ? jd - static_cast<double>(kGroup - 1)
+                                                     : jd + static_cast<double>(kGroup));
+      const double drift = term * (errors / last_shape);
+      term = kBackward ? term + drift : term - drift;
+    }
+    span_start = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
+  };
+
+  const auto negligible = [&]() {
+    if constexpr (kScaled) {
+      return scaled_remainder_negligible(last, previous, pending, sum, scale);
+    } else {
+      return plain_remainder_negligible(last, previous, sum);
+    }
+  };
+
   std::int64_t k = 0;
   while (k < n) {
     Ratios weight_ratio{};
@@ -370,71 +456,14 @@ MixtureSum sum_direction(const MixtureCentre& centre, std::int64_t n, double sum
     const std::int64_t steps = std::min(static_cast<std::int64_t>(kGroup), n - k);
     for (std::int64_t i = 0; i < steps; ++i) {
       const auto at = static_cast<std::size_t>(i);
-      w = w * weight_ratio[at];
-      double value = 0.0;
-      if constexpr (kBackward) {
-        // (t a) / y where a / y may exceed the doubles (see product_first).
-        term = kScaled && product_first ? (term * shape[at]) / y : term * term_ratio[at];
-        accumulated = accumulated + term;
-        value = centre_value + accumulated;
-      } else {
-        value = centre_value + accumulated;
-        term = term * term_ratio[at];
-        accumulated = accumulated + term;
-      }
-      // An additive value is at least the centre value; a subtractive one
-      // that reaches the rounding of the centre value is exhausted (its true
-      // value may be 0, as for df = 0): nothing more is added.
-      if ((kSubtractive || kScaled) && !(value > exhausted))
-        return {kScaled ? sum + scale.unscale(pending) : sum, k + i + 1};
-      const double contribution = w * value;
-      if constexpr (kScaled) {
-        pending = pending + contribution;
-      } else {
-        sum = sum + contribution;
-      }
-      previous = last;
-      last = contribution;
-      if constexpr (kScaled) {
-        // Keep the carried values at or below 2^-80 while the scale is
-        // positive; the largest is centre + |accumulated| + |term|.
-        if (scale.scale <= 0) continue;
-        const double largest = kSubtractive ? (centre_value - accumulated) - term
-                                            : (centre_value + accumulated) + term;
-        if (!(largest > kScaledCeiling)) continue;
-        const std::int32_t shift = std::min(scale.scale, exponent_of(largest) + kCeilingExponent);
-        centre_value = times_power_of_two(centre_value, shift);
-        accumulated = times_power_of_two(accumulated, shift);
-        term = times_power_of_two(term, shift);
-        last = times_power_of_two(last, shift);
-        previous = times_power_of_two(previous, shift);
-        pending = times_power_of_two(pending, shift);
-        exhausted = kExhausted * centre_value;
-        scale = Scale(scale.scale - shift);
-      }
+      if (!step(weight_ratio[at], term_ratio[at], shape[at])) return {total(), k + i + 1};
     }
-    // The shapes' rounding over the group (see the header); exact
-    // comparison intended: no correction where every a_j was exact.
-    if (!exact_shapes && ++groups_since_correction == kGroupsPerCorrection) {
-      groups_since_correction = 0;
-      const double errors = span_shape_errors<kBackward>(span_start, half_df);
-      if (errors != 0.0) {
-        const double last_shape = half_df + (kBackward ? jd - static_cast<double>(kGroup - 1)
-                                                       : jd + static_cast<double>(kGroup));
-        const double drift = term * (errors / last_shape);
-        term = kBackward ? term + drift : term - drift;
-      }
-      span_start = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
-    }
+    correct_shapes();
     k += steps;
     jd = kBackward ? jd - static_cast<double>(kGroup) : jd + static_cast<double>(kGroup);
-    if constexpr (kScaled) {
-      if (scaled_remainder_negligible(last, previous, pending, sum, scale)) break;
-    } else if (plain_remainder_negligible(last, previous, sum)) {
-      break;
-    }
+    if (negligible()) break;
   }
-  return {kScaled ? sum + scale.unscale(pending) : sum, k};
+  return {total(), k};
 }
 
 template <bool kScaled>
