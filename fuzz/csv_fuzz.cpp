@@ -115,7 +115,7 @@ void check_reader(std::string_view input, const std::vector<std::size_t>& ends) 
     close(fd);
     return;
   }
-  dravic_cli::RecordReader reader(fd);
+  dravic_cli::RecordReader reader(fd, ',');
   std::string text;
   std::uint64_t lines = 0;
   std::string rebuilt;

@@ -31,14 +31,16 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 constexpr double kMomentUlps = 8.0;
 
 // The closed forms in long double (wider than double on the platforms the
-// suite runs on; equal elsewhere, where the tolerance still holds them).
+// suite runs on; equal elsewhere, and under valgrind, which computes long
+// double as double: the ratios are taken one at a time so that s^(3/2) and
+// s^2 do not leave the double range at s = 1e-300 or 1e308).
 struct Closed {
   long double mean, variance, sd, skewness, excess;
 };
 Closed closed(double df_in, double nonc_in) {
   const long double df = df_in, nonc = nonc_in, s = df + 2 * nonc;
-  return {df + nonc, 2 * s, std::sqrt(2 * s), std::sqrt(8.0L) * (df + 3 * nonc) / std::pow(s, 1.5L),
-          12 * (df + 4 * nonc) / (s * s)};
+  return {df + nonc, 2 * s, std::sqrt(2.0L) * std::sqrt(s),
+          std::sqrt(8.0L) * ((df + 3 * nonc) / s) / std::sqrt(s), 12 * ((df + 4 * nonc) / s) / s};
 }
 
 double ulps_from(double got, long double want) {
