@@ -1,0 +1,162 @@
+// Inverses from a tail given by its logarithm below the double range
+// (ln T* < ln 2^-1022, about -708.4), such as qnchisq(-1000, 10, 1e9,
+// log.p = TRUE): there the probability itself is 0 or subnormal, so the
+// interface's inverses, which take it, cannot be asked. The residual is the
+// interface's own log tail, g = ln T(t) - ln T*, which stays defined and
+// nearly linear however deep the tail.
+//
+// Method: g is monotone in t (the lower tail rises with x and falls with df
+// and nonc; the upper tail the other way), so
+//  1. a bracket in u = ln t: from a start (x: ln(df + nonc + 1), near the
+//     mean; df and nonc: ln 5) steps of 1, 2, 4, ... in u towards the zero,
+//     at most to the range's ends (x: [2^-1074, the largest double]; df:
+//     [1e-300, 1e300]; nonc: [1e-300, the largest double below 2^32]);
+//  2. the Illinois variant of regula falsi in u until the bracket is 1e-9
+//     of |u| wide, then in t itself until its ends are neighbouring doubles
+//     (or g is 0 at one), each step a bisection where the secant would leave
+//     the bracket. The answer is the end where |g| is the smaller.
+// The zero's accuracy is the conditioning limit of the problem: the log
+// tail's accuracy (1e-13 of its size) over its relative slope.
+// Outcomes: an end of the range reached without a change of sign gives
+// no_solution_below or no_solution_above, except a lower-tail quantile below
+// 2^-1074, which is 0 (the double nearest it); a point where the log tail is
+// undefined gives undefined. Every loop is bounded (64 bracket steps, 400
+// secant steps).
+#include "deep_targets.h"
+
+#include <cmath>
+#include <limits>
+
+namespace dravic_r {
+namespace {
+
+using dravic::Inverse;
+using dravic::Outcome;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Problem {
+  Sought sought;
+  bool upper;
+  double log_target;
+  double x;
+  double df;
+  double nonc;
+  double sign;  // +1 where the tail rises with t, -1 where it falls
+};
+
+// g at t, oriented to rise with t; NaN where the log tail is undefined.
+double residual(const Problem& p, double t) noexcept {
+  double x = p.x;
+  double df = p.df;
+  double nonc = p.nonc;
+  if (p.sought == Sought::x) x = t;
+  if (p.sought == Sought::df) df = t;
+  if (p.sought == Sought::nonc) nonc = t;
+  const dravic::LogTails l = dravic::log_tails({df, nonc}, x);
+  if (l.outcome != Outcome::solved) return kNaN;
+  return p.sign * ((p.upper ? l.log_q : l.log_p) - p.log_target);
+}
+
+Inverse result(double value, Outcome outcome, double bound, int evaluations) noexcept {
+  return {value, bound, outcome, {}, evaluations};
+}
+
+// Illinois steps on [a, b] with g(a) < 0 < g(b), in u (log_scale) until the
+// bracket is `width` relative, or in t until neighbouring doubles.
+struct Bracket {
+  double a, b, ga, gb;
+};
+
+bool illinois(const Problem& p, Bracket& k, bool log_scale, int& evaluations) noexcept {
+  int kept = 0;  // the end kept unchanged by the last steps: -1 a, +1 b
+  for (int step = 0; step < 200; ++step) {
+    const double width = k.b - k.a;
+    if (log_scale ? width <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(k.a), std::fabs(k.b)))
+                  : std::nextafter(k.a, kInf) >= k.b) {
+      return true;
+    }
+    double c = k.b - k.gb * (width / (k.gb - k.ga));
+    if (!(c > k.a && c < k.b)) c = k.a + 0.5 * width;
+    const double gc = residual(p, log_scale ? std::exp(c) : c);
+    ++evaluations;
+    if (std::isnan(gc)) return false;
+    if (gc == 0.0) {
+      k = {c, c, 0.0, 0.0};
+      return true;
+    }
+    if (gc < 0.0) {
+      k.a = c;
+      k.ga = gc;
+      if (kept == 1) k.gb *= 0.5;
+      kept = 1;
+    } else {
+      k.b = c;
+      k.gb = gc;
+      if (kept == -1) k.ga *= 0.5;
+      kept = -1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Inverse solve_log_target(Sought sought, bool upper, double log_target, double x, double df,
+                         double nonc) noexcept {
+  const bool rises = sought == Sought::x ? !upper : upper;
+  const Problem p{sought, upper, log_target, x, df, nonc, rises ? 1.0 : -1.0};
+  double low = 0x1p-1074;
+  double high = std::numeric_limits<double>::max();
+  double start = std::log(df + nonc + 1.0);
+  if (sought == Sought::df) {
+    low = 1e-300;
+    high = 1e300;
+  }
+  if (sought == Sought::nonc) {
+    low = 1e-300;
+    high = std::nextafter(0x1p32, 0.0);
+  }
+  if (sought != Sought::x) start = std::log(5.0);
+  const double u_low = std::log(low);
+  const double u_high = std::log(high);
+  int evaluations = 1;
+  double u = start;
+  double gu = residual(p, std::exp(u));
+  if (std::isnan(gu)) return result(std::exp(u), Outcome::undefined, kNaN, evaluations);
+  const bool down = gu > 0.0;
+  double step = 1.0;
+  double v = u;
+  double gv = gu;
+  for (int k = 0; k < 64; ++k) {
+    v = down ? std::fmax(u_low, u - step) : std::fmin(u_high, u + step);
+    gv = residual(p, std::exp(v));
+    ++evaluations;
+    if (std::isnan(gv)) return result(std::exp(v), Outcome::undefined, kNaN, evaluations);
+    if ((gv > 0.0) != down || gv == 0.0) break;
+    if (v == (down ? u_low : u_high)) {
+      if (sought == Sought::x && down) return result(0.0, Outcome::solved, low, evaluations);
+      return result(down ? low : high,
+                    down ? Outcome::no_solution_below : Outcome::no_solution_above, kNaN,
+                    evaluations);
+    }
+    u = v;
+    gu = gv;
+    step *= 2.0;
+  }
+  if (gv == 0.0) return result(std::exp(v), Outcome::solved, 0.0, evaluations);
+  Bracket k = down ? Bracket{v, u, gv, gu} : Bracket{u, v, gu, gv};
+  if (!illinois(p, k, true, evaluations)) return result(kNaN, Outcome::undefined, kNaN, evaluations);
+  if (k.a != k.b) {
+    Bracket t{std::exp(k.a), std::exp(k.b), k.ga, k.gb};
+    // g at exp of each end is the value already found there.
+    if (!(t.a < t.b)) return result(t.a, Outcome::solved, 0.0, evaluations);
+    if (!illinois(p, t, false, evaluations)) return result(kNaN, Outcome::undefined, kNaN, evaluations);
+    const double best = std::fabs(t.ga) <= std::fabs(t.gb) ? t.a : t.b;
+    return result(best, Outcome::solved, t.b - t.a, evaluations);
+  }
+  return result(std::exp(k.a), Outcome::solved, 0.0, evaluations);
+}
+
+}  // namespace dravic_r
