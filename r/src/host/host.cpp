@@ -1,6 +1,7 @@
-// The R package's host code: registered .Call entry points that run the C++
-// interface (dravic/ncx2.hpp) on R's vectors, and the registration of the
-// library's driver for .C().
+// The R package's host code (the package's shared object, dravic.so):
+// registered .Call entry points that run the C++ interface (dravic/ncx2.hpp)
+// on R's vectors, and the registration of the library's twenty routines
+// (in the library's own shared object) for .C().
 //
 // Each entry point takes its three numeric arguments as R gives them
 // (doubles, or integers and logicals, which are converted), recycles them as
@@ -286,17 +287,28 @@ const R_CallMethodDef kCallMethods[] = {
     {"find_nonc", reinterpret_cast<DL_FUNC>(&dravic_r_find_nonc), 5},
     {nullptr, nullptr, 0}};
 
-// The library's driver and cumulative, in the package's own shared object,
-// for .C(): every argument by address, as the library takes them.
+// The library's twenty routines, in the library's own shared object, for
+// .C() by name (every argument by address, as the library takes them). The
+// routines that return a value return it to no one through .C(); they are
+// registered so that every routine is found by its name as the library
+// names it.
+#define DRAVIC_R_ROUTINE(name, args) {#name, reinterpret_cast<DL_FUNC>(&name), args, nullptr}
 const R_CMethodDef kCMethods[] = {
-    {"cdfchn_", reinterpret_cast<DL_FUNC>(&cdfchn_), 8, nullptr},
-    {"cumchn_", reinterpret_cast<DL_FUNC>(&cumchn_), 5, nullptr},
-    {nullptr, nullptr, 0, nullptr}};
+    DRAVIC_R_ROUTINE(ipmpar_, 1), DRAVIC_R_ROUTINE(spmpar_, 1), DRAVIC_R_ROUTINE(exparg_, 1),
+    DRAVIC_R_ROUTINE(erf_, 1),    DRAVIC_R_ROUTINE(erfc1_, 2),  DRAVIC_R_ROUTINE(gamma_, 1),
+    DRAVIC_R_ROUTINE(gam1_, 1),   DRAVIC_R_ROUTINE(alngam_, 1), DRAVIC_R_ROUTINE(revlpl_, 3),
+    DRAVIC_R_ROUTINE(rexp_, 1),   DRAVIC_R_ROUTINE(rlog_, 1),   DRAVIC_R_ROUTINE(gratio_, 5),
+    DRAVIC_R_ROUTINE(cumgam_, 4), DRAVIC_R_ROUTINE(cumchi_, 4), DRAVIC_R_ROUTINE(cumchn_, 5),
+    DRAVIC_R_ROUTINE(cdfchn_, 8), DRAVIC_R_ROUTINE(stzror_, 4), DRAVIC_R_ROUTINE(zror_, 7),
+    DRAVIC_R_ROUTINE(stinvr_, 7), DRAVIC_R_ROUTINE(invr_, 5),   {nullptr, nullptr, 0, nullptr}};
+#undef DRAVIC_R_ROUTINE
 
 }  // namespace
 
-extern "C" attribute_visible void R_init_dravic_host(DllInfo* dll) {
+// Registration: lookups go to these tables only (no search of the object's
+// symbols); names stay usable, so .C("cumchn_", ..., PACKAGE = "dravic")
+// finds the library's routine as before.
+extern "C" attribute_visible void R_init_dravic(DllInfo* dll) {
   R_registerRoutines(dll, kCMethods, kCallMethods, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
-  R_forceSymbols(dll, TRUE);
 }
