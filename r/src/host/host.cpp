@@ -23,6 +23,8 @@
 //  * a quantile at df = +inf: the interface's limit there is p = 0 at every
 //    x, so every lower-tail target above 0 has the quantile +inf (and 0 has
 //    0), as stats gives it;
+//  * a quantile at df = 0 whose target lies within the point mass at 0 is 0
+//    (the interface's inverses take df > 0; beyond the mass they refuse);
 //  * a log-scale target: a tail whose log is above -ln 2 is given as the
 //    other tail, -expm1(log), so a probability near 1 keeps its digits; one
 //    from ln 2^-1022 to -ln 2 as exp(log); below ln 2^-1022, where the
@@ -185,6 +187,14 @@ double quantile_at_infinite_df(const Target& t) {
 
 bool valid_nonc(double nonc) { return nonc >= 0.0 && nonc < kNoncLimit; }
 
+// Whether a target at df = 0 lies within the point mass e^(-nonc/2) at 0,
+// where the quantile is 0: a lower tail of at most the mass, an upper tail
+// of at least 1 minus it.
+bool within_point_mass(const Target& t, double nonc) {
+  if (t.tail == Tail::lower) return t.deep || t.prob <= std::exp(-0.5 * nonc);
+  return !t.deep && t.prob >= -std::expm1(-0.5 * nonc);
+}
+
 }  // namespace
 
 extern "C" {
@@ -222,6 +232,7 @@ SEXP dravic_r_quantile(SEXP p, SEXP df, SEXP nonc, SEXP lower_tail, SEXP log_p) 
   return over_rows(p, df, nonc, [=](double given, double d, double n, Counts& counts) {
     const Target t = target_of(given, lower, logs);
     if (t.valid && std::isinf(d) && d > 0.0 && valid_nonc(n)) return quantile_at_infinite_df(t);
+    if (t.valid && d == 0.0 && valid_nonc(n) && within_point_mass(t, n)) return 0.0;
     if (t.valid && t.deep) {
       const dravic::NoncentralChiSquare dist{d, n};
       // The interface's own refusals first (df > 0 finite, nonc in range).
