@@ -5,7 +5,12 @@
 // interface's own log tail, g = ln T(t) - ln T*, which stays defined and
 // nearly linear however deep the tail.
 //
-// Method: g is monotone in t (the lower tail rises with x and falls with df
+// Method for x: Newton's iteration from the two-moment cube-root
+// approximation, with the slope the density gives (in x for the upper
+// tail, in ln x for the lower), typically 3 to 5 evaluations of the log tail
+// and the log density; where it does not settle, the bracketing search
+// below. For df and nonc, and as that fallback:
+// g is monotone in t (the lower tail rises with x and falls with df
 // and nonc; the upper tail the other way), so
 //  1. a bracket in u = ln t: from a start (x: ln(df + nonc + 1), near the
 //     mean; df and nonc: ln 5) steps of 1, 2, 4, ... in u towards the zero,
@@ -101,12 +106,83 @@ bool illinois(const Problem& p, Bracket& k, bool log_scale, int& evaluations) no
   return true;
 }
 
+// The start of a quantile: the two-moment cube-root approximation (X as
+// c chi2_f, (chi2_f / f)^(1/3) normal with mean 1 - h and variance h,
+// h = 2 (df + 2 nonc) / (9 m^2), m = df + nonc) at the normal deviate z
+// whose log tail is the target, from ln Phi(-z) ~ -z^2/2 - ln(z sqrt(2 pi)).
+double quantile_start(const Problem& p) noexcept {
+  const double m = p.df + p.nonc;
+  const double h = 2.0 * (p.df + 2.0 * p.nonc) / (9.0 * m * m);
+  double z = std::sqrt(-2.0 * p.log_target);
+  for (int k = 0; k < 3; ++k) {
+    z = std::sqrt(std::fmax(1.0, -2.0 * p.log_target - std::log(2.0 * M_PI) - 2.0 * std::log(z)));
+  }
+  const double base = 1.0 - h + (p.upper ? z : -z) * std::sqrt(h);
+  return base > 0.0 ? m * base * base * base : kNaN;
+}
+
+// Newton's iteration for x from the start, with the exact slope the
+// density gives: in x for the upper tail (d ln q / dx = -f / q), in u = ln x
+// for the lower (d ln p / du = x f / p). Ends when the step is within
+// 4 units of rounding of the point; false where a step leaves the domain,
+// a value is undefined or 12 steps do not settle (the bracketing search
+// then takes over).
+bool newton_quantile(const Problem& p, double start, double& answer, int& evaluations) noexcept {
+  if (!(start > 0.0 && start < kInf)) return false;
+  double t = start;
+  for (int k = 0; k < 12; ++k) {
+    const dravic::NoncentralChiSquare d{p.df, p.nonc};
+    const dravic::LogTails l = dravic::log_tails(d, t);
+    const dravic::Value f = dravic::log_density(d, t);
+    evaluations += 1;
+    if (l.outcome != Outcome::solved || f.outcome != Outcome::solved) return false;
+    const double log_tail = p.upper ? l.log_q : l.log_p;
+    const double residual = log_tail - p.log_target;
+    if (residual == 0.0) {
+      answer = t;
+      return true;
+    }
+    double next = 0.0;
+    double step = 0.0;
+    if (p.upper) {
+      const double slope = -std::exp(f.value - log_tail);
+      if (!(slope < 0.0)) return false;
+      step = residual / slope;
+      next = t - step;
+      if (std::fabs(step) <= 4.0 * 0x1p-52 * t) {
+        answer = next;
+        return next > 0.0 && next < kInf;
+      }
+    } else {
+      const double slope = std::exp(f.value + std::log(t) - log_tail);
+      if (!(slope > 0.0)) return false;
+      step = residual / slope;
+      next = std::exp(std::log(t) - step);
+      if (std::fabs(next - t) <= 4.0 * 0x1p-52 * t) {
+        answer = next;
+        return next > 0.0 && next < kInf;
+      }
+    }
+    // A step beyond a factor of 4 is no longer in Newton's reach.
+    if (!(next > 0.25 * t && next < 4.0 * t)) return false;
+    t = next;
+  }
+  return false;
+}
+
 }  // namespace
 
 Inverse solve_log_target(Sought sought, bool upper, double log_target, double x, double df,
                          double nonc) noexcept {
   const bool rises = sought == Sought::x ? !upper : upper;
   const Problem p{sought, upper, log_target, x, df, nonc, rises ? 1.0 : -1.0};
+  int evaluations = 0;
+  if (sought == Sought::x) {
+    double answer = 0.0;
+    if (newton_quantile(p, quantile_start(p), answer, evaluations)) {
+      return result(answer, Outcome::solved, 4.0 * 0x1p-52 * answer, evaluations);
+    }
+  }
   double low = 0x1p-1074;
   double high = std::numeric_limits<double>::max();
   double start = std::log(df + nonc + 1.0);
@@ -121,7 +197,7 @@ Inverse solve_log_target(Sought sought, bool upper, double log_target, double x,
   if (sought != Sought::x) start = std::log(5.0);
   const double u_low = std::log(low);
   const double u_high = std::log(high);
-  int evaluations = 1;
+  evaluations += 1;
   double u = start;
   double gu = residual(p, std::exp(u));
   if (std::isnan(gu)) return result(std::exp(u), Outcome::undefined, kNaN, evaluations);
@@ -147,12 +223,14 @@ Inverse solve_log_target(Sought sought, bool upper, double log_target, double x,
   }
   if (gv == 0.0) return result(std::exp(v), Outcome::solved, 0.0, evaluations);
   Bracket k = down ? Bracket{v, u, gv, gu} : Bracket{u, v, gu, gv};
-  if (!illinois(p, k, true, evaluations)) return result(kNaN, Outcome::undefined, kNaN, evaluations);
+  if (!illinois(p, k, true, evaluations))
+    return result(kNaN, Outcome::undefined, kNaN, evaluations);
   if (k.a != k.b) {
     Bracket t{std::exp(k.a), std::exp(k.b), k.ga, k.gb};
     // g at exp of each end is the value already found there.
     if (!(t.a < t.b)) return result(t.a, Outcome::solved, 0.0, evaluations);
-    if (!illinois(p, t, false, evaluations)) return result(kNaN, Outcome::undefined, kNaN, evaluations);
+    if (!illinois(p, t, false, evaluations))
+      return result(kNaN, Outcome::undefined, kNaN, evaluations);
     const double best = std::fabs(t.ga) <= std::fabs(t.gb) ? t.a : t.b;
     return result(best, Outcome::solved, t.b - t.a, evaluations);
   }

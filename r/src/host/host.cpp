@@ -159,7 +159,7 @@ double inverse_value(const Inverse& r, Counts& counts) {
 // A probability argument of an inverse, as the tail and value to solve for.
 struct Target {
   bool valid;
-  bool deep;          // below ln 2^-1022: solve from log_target
+  bool deep;  // below ln 2^-1022: solve from log_target
   Tail tail;
   double prob;        // the tail's probability (not deep)
   double log_target;  // its log (deep)
@@ -180,8 +180,8 @@ Target target_of(double given, bool lower, bool log_p) {
 // The quantile where df = +inf: every x has p = 0 there, so the quantile of
 // a lower tail above 0 is +inf, of 0 it is 0.
 double quantile_at_infinite_df(const Target& t) {
-  const bool lower_zero = t.tail == Tail::lower ? (!t.deep && t.prob == 0.0)
-                                                : (!t.deep && t.prob == 1.0);
+  const bool lower_zero =
+      t.tail == Tail::lower ? (!t.deep && t.prob == 0.0) : (!t.deep && t.prob == 1.0);
   return lower_zero ? 0.0 : kInf;
 }
 
@@ -238,10 +238,9 @@ SEXP dravic_r_quantile(SEXP p, SEXP df, SEXP nonc, SEXP lower_tail, SEXP log_p) 
       // The interface's own refusals first (df > 0 finite, nonc in range).
       const Inverse check = dravic::quantile(dist, 0.5, t.tail);
       if (check.outcome == Outcome::refused_argument) return inverse_value(check, counts);
-      return inverse_value(
-          dravic_r::solve_log_target(dravic_r::Sought::x, t.tail == Tail::upper, t.log_target,
-                                     0.0, d, n),
-          counts);
+      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::x, t.tail == Tail::upper,
+                                                      t.log_target, 0.0, d, n),
+                           counts);
     }
     const double prob = t.valid ? t.prob : kNaN;
     return inverse_value(dravic::quantile({d, n}, prob, t.tail), counts);
@@ -258,10 +257,9 @@ SEXP dravic_r_find_df(SEXP p, SEXP x, SEXP nonc, SEXP lower_tail, SEXP log_p) {
       if (check.outcome == Outcome::refused_argument || check.outcome == Outcome::undefined) {
         return inverse_value(check, counts);
       }
-      return inverse_value(
-          dravic_r::solve_log_target(dravic_r::Sought::df, t.tail == Tail::upper, t.log_target, v,
-                                     0.0, n),
-          counts);
+      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::df, t.tail == Tail::upper,
+                                                      t.log_target, v, 0.0, n),
+                           counts);
     }
     return inverse_value(dravic::find_df(t.valid ? t.prob : kNaN, v, n, t.tail), counts);
   });
@@ -277,10 +275,9 @@ SEXP dravic_r_find_nonc(SEXP p, SEXP x, SEXP df, SEXP lower_tail, SEXP log_p) {
       if (check.outcome == Outcome::refused_argument || check.outcome == Outcome::undefined) {
         return inverse_value(check, counts);
       }
-      return inverse_value(
-          dravic_r::solve_log_target(dravic_r::Sought::nonc, t.tail == Tail::upper, t.log_target,
-                                     v, d, 0.0),
-          counts);
+      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::nonc, t.tail == Tail::upper,
+                                                      t.log_target, v, d, 0.0),
+                           counts);
     }
     return inverse_value(dravic::find_nonc(t.valid ? t.prob : kNaN, v, d, t.tail), counts);
   });
@@ -303,7 +300,8 @@ const R_CallMethodDef kCallMethods[] = {
 // routines that return a value return it to no one through .C(); they are
 // registered so that every routine is found by its name as the library
 // names it.
-#define DRAVIC_R_ROUTINE(name, args) {#name, reinterpret_cast<DL_FUNC>(&name), args, nullptr}
+#define DRAVIC_R_ROUTINE(name, args) \
+  { #name, reinterpret_cast < DL_FUNC>(&name), args, nullptr }
 const R_CMethodDef kCMethods[] = {
     DRAVIC_R_ROUTINE(ipmpar_, 1), DRAVIC_R_ROUTINE(spmpar_, 1), DRAVIC_R_ROUTINE(exparg_, 1),
     DRAVIC_R_ROUTINE(erf_, 1),    DRAVIC_R_ROUTINE(erfc1_, 2),  DRAVIC_R_ROUTINE(gamma_, 1),
