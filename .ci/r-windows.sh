@@ -72,8 +72,8 @@ for arch in i686 x86_64; do
   } > "$probe/R.c"
   # The part of R's etc/Makeconf (Windows) that compiling and linking a
   # package's C++ sources reads. Rtools' compilers carry only static
-  # runtime libraries, so its DLLs hold libgcc and libstdc++; Debian's
-  # mingw-w64 is told so with -static-libstdc++.
+  # runtime libraries, so its DLLs hold libgcc, libstdc++ and the threads
+  # library; Debian's mingw-w64 is told so with -static.
   cat > "$dir/Makeconf" <<MAKECONF
 CXX = $cross-g++-posix
 CXX17 = \$(CXX)
@@ -84,7 +84,7 @@ ALL_CPPFLAGS = -DNDEBUG -I"$rinclude" \$(PKG_CPPFLAGS) \$(CLINK_CPPFLAGS) \$(CPP
 ALL_CXXFLAGS = \$(PKG_CXXFLAGS) \$(CXXFLAGS)
 SHLIB_LD = \$(CXX)
 SHLIB_LDFLAGS = -shared
-DLLFLAGS = -static-libgcc -static-libstdc++
+DLLFLAGS = -static-libgcc -static-libstdc++ -static
 ALL_LIBS = \$(PKG_LIBS) -L"$dir" -lR
 NM = $cross-nm
 SED = sed
@@ -97,8 +97,10 @@ MAKECONF
     { failed+=("$arch-build"); continue; }
   library="$pkg/src/dravic-library.dll"
   host="$pkg/src/dravic.dll"
+  # The library's def file, but for the DLL's name.
   [ -f "$pkg/src/dravic-library-win.def" ] &&
-    cmp -s "$pkg/src/dravic-library-win.def" "$root/src/export/dravic.def" ||
+    cmp -s <(grep -v '^LIBRARY' "$pkg/src/dravic-library-win.def") \
+      <(grep -v '^LIBRARY' "$root/src/export/dravic.def") ||
     { echo "dravic-library-win.def is not the library's def file" >&2; failed+=("$arch-def"); }
   /usr/bin/python3 tools/check_pe.py --machine "$arch" --exports-only "$library" ||
     failed+=("$arch-exports")
