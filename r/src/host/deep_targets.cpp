@@ -9,7 +9,9 @@
 // approximation, with the slope the density gives (in x for the upper
 // tail, in ln x for the lower), typically 3 to 5 evaluations of the log tail
 // and the log density; where it does not settle, the bracketing search
-// below. For df and nonc, and as that fallback:
+// below. For nonc, Newton's iteration too, inside the bracket of step 1
+// (below), with the slope the density at df + 2 gives. For df, and as the
+// fallback of both:
 // g is monotone in t (the lower tail rises with x and falls with df
 // and nonc; the upper tail the other way), so
 //  1. a bracket in u = ln t: from a start (x: ln(df + nonc + 1), near the
@@ -170,6 +172,54 @@ bool newton_quantile(const Problem& p, double start, double& answer, int& evalua
   return false;
 }
 
+// Newton's iteration for nonc inside a bracket [a, b] (in nonc) where g
+// changes sign, with the slope the density gives: d ln p / dnonc =
+// -f(x; df + 2, nonc) / p and d ln q / dnonc = f(x; df + 2, nonc) / q (the
+// mixture's weights differentiated term by term), so the oriented residual
+// rises at the rate f(x; df + 2, nonc) / T. A step that would leave the
+// bracket is a bisection (in ln nonc where the bracket spans more than a
+// factor of 2); the bracket shrinks with every value. Ends when the step is
+// within 4 units of rounding of the point; false where a value is undefined
+// or 40 steps do not settle.
+bool newton_nonc(const Problem& p, Bracket k, double t, double& answer, int& evaluations) noexcept {
+  if (!(t > k.a && t < k.b)) t = std::fabs(k.ga) <= std::fabs(k.gb) ? k.a : k.b;
+  for (int step = 0; step < 40; ++step) {
+    const dravic::LogTails l = dravic::log_tails({p.df, t}, p.x);
+    const dravic::Value f = dravic::log_density({p.df + 2.0, t}, p.x);
+    evaluations += 1;
+    if (l.outcome != Outcome::solved || f.outcome != Outcome::solved) return false;
+    const double log_tail = p.upper ? l.log_q : l.log_p;
+    const double g = p.sign * (log_tail - p.log_target);
+    if (g == 0.0) {
+      answer = t;
+      return true;
+    }
+    if (g < 0.0) {
+      k.a = t;
+      k.ga = g;
+    } else {
+      k.b = t;
+      k.gb = g;
+    }
+    const double slope = std::exp(f.value - log_tail);
+    double next = t - g / slope;
+    if (std::fabs(next - t) <= 4.0 * 0x1p-52 * t && next > k.a && next < k.b) {
+      answer = next;
+      return true;
+    }
+    if (!(slope > 0.0) || !(next > k.a && next < k.b)) {
+      next =
+          k.b > 2.0 * k.a && k.a > 0.0 ? std::sqrt(k.a) * std::sqrt(k.b) : k.a + 0.5 * (k.b - k.a);
+    }
+    if (std::nextafter(k.a, kInf) >= k.b) {
+      answer = std::fabs(k.ga) <= std::fabs(k.gb) ? k.a : k.b;
+      return true;
+    }
+    t = next;
+  }
+  return false;
+}
+
 }  // namespace
 
 Inverse solve_log_target(Sought sought, bool upper, double log_target, double x, double df,
@@ -177,6 +227,26 @@ Inverse solve_log_target(Sought sought, bool upper, double log_target, double x,
   const bool rises = sought == Sought::x ? !upper : upper;
   const Problem p{sought, upper, log_target, x, df, nonc, rises ? 1.0 : -1.0};
   int evaluations = 0;
+  if (sought == Sought::nonc) {
+    // From the nonc at which x lies z standard deviations from the mean
+    // (x = df + nonc -+ z sqrt(2 df + 4 nonc), z the normal deviate of the
+    // target), inside the whole range; where that does not settle, the
+    // bracket below.
+    double z = std::sqrt(-2.0 * log_target);
+    for (int k = 0; k < 3; ++k) {
+      z = std::sqrt(std::fmax(1.0, -2.0 * log_target - std::log(2.0 * M_PI) - 2.0 * std::log(z)));
+    }
+    if (!upper) z = -z;
+    const double root = z * z + x - 0.5 * df;
+    const double sd = root > 0.0 ? 2.0 * (std::sqrt(root) - z) : kNaN;
+    const double guess = 0.25 * (sd * sd - 2.0 * df);
+    const double top = std::nextafter(0x1p32, 0.0);
+    double answer = 0.0;
+    if (guess > 1e-300 && guess < top &&
+        newton_nonc(p, Bracket{1e-300, top, -kInf, kInf}, guess, answer, evaluations)) {
+      return result(answer, Outcome::solved, 4.0 * 0x1p-52 * answer, evaluations);
+    }
+  }
   if (sought == Sought::x) {
     double answer = 0.0;
     if (newton_quantile(p, quantile_start(p), answer, evaluations)) {
@@ -223,6 +293,13 @@ Inverse solve_log_target(Sought sought, bool upper, double log_target, double x,
   }
   if (gv == 0.0) return result(std::exp(v), Outcome::solved, 0.0, evaluations);
   Bracket k = down ? Bracket{v, u, gv, gu} : Bracket{u, v, gu, gv};
+  if (sought == Sought::nonc) {
+    double answer = 0.0;
+    Bracket t{std::exp(k.a), std::exp(k.b), k.ga, k.gb};
+    if (t.a < t.b && newton_nonc(p, t, kNaN, answer, evaluations)) {
+      return result(answer, Outcome::solved, 4.0 * 0x1p-52 * answer, evaluations);
+    }
+  }
   if (!illinois(p, k, true, evaluations))
     return result(kNaN, Outcome::undefined, kNaN, evaluations);
   if (k.a != k.b) {
