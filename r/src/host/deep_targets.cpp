@@ -42,6 +42,8 @@ using dravic::Outcome;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// ln(2 pi).
+constexpr double kLogTwoPi = 1.8378770664093454836;
 
 struct Problem {
   Sought sought;
@@ -108,17 +110,25 @@ bool illinois(const Problem& p, Bracket& k, bool log_scale, int& evaluations) no
   return true;
 }
 
+// The normal deviate z > 0 whose upper tail has the log `log_target` (far
+// below 0), from ln Phi(-z) ~ -z^2/2 - ln(z sqrt(2 pi)) by three fixed-point
+// steps: a start, not an answer.
+double normal_deviate(double log_target) noexcept {
+  double z = std::sqrt(-2.0 * log_target);
+  for (int k = 0; k < 3; ++k) {
+    z = std::sqrt(std::fmax(1.0, -2.0 * log_target - kLogTwoPi - 2.0 * std::log(z)));
+  }
+  return z;
+}
+
 // The start of a quantile: the two-moment cube-root approximation (X as
 // c chi2_f, (chi2_f / f)^(1/3) normal with mean 1 - h and variance h,
 // h = 2 (df + 2 nonc) / (9 m^2), m = df + nonc) at the normal deviate z
-// whose log tail is the target, from ln Phi(-z) ~ -z^2/2 - ln(z sqrt(2 pi)).
+// whose log tail is the target.
 double quantile_start(const Problem& p) noexcept {
   const double m = p.df + p.nonc;
   const double h = 2.0 * (p.df + 2.0 * p.nonc) / (9.0 * m * m);
-  double z = std::sqrt(-2.0 * p.log_target);
-  for (int k = 0; k < 3; ++k) {
-    z = std::sqrt(std::fmax(1.0, -2.0 * p.log_target - std::log(2.0 * M_PI) - 2.0 * std::log(z)));
-  }
+  const double z = normal_deviate(p.log_target);
   const double base = 1.0 - h + (p.upper ? z : -z) * std::sqrt(h);
   return base > 0.0 ? m * base * base * base : kNaN;
 }
@@ -232,11 +242,7 @@ Inverse solve_log_target(Sought sought, bool upper, double log_target, double x,
     // (x = df + nonc -+ z sqrt(2 df + 4 nonc), z the normal deviate of the
     // target), inside the whole range; where that does not settle, the
     // bracket below.
-    double z = std::sqrt(-2.0 * log_target);
-    for (int k = 0; k < 3; ++k) {
-      z = std::sqrt(std::fmax(1.0, -2.0 * log_target - std::log(2.0 * M_PI) - 2.0 * std::log(z)));
-    }
-    if (!upper) z = -z;
+    const double z = upper ? normal_deviate(log_target) : -normal_deviate(log_target);
     const double root = z * z + x - 0.5 * df;
     const double sd = root > 0.0 ? 2.0 * (std::sqrt(root) - z) : kNaN;
     const double guess = 0.25 * (sd * sd - 2.0 * df);
