@@ -71,8 +71,12 @@ deep <- list(
   "nchisq_df(2.163943262432156e-299, 1.7437402785146248e22, 111491210.62998351, lower.tail = FALSE)" =
     quote(nchisq_df(2.163943262432156e-299, 1.7437402785146248e22, 111491210.62998351,
                     lower.tail = FALSE)),
+  "qnchisq(-1000, 10, 4e9, log.p = TRUE)" = quote(qnchisq(-1000, 10, 4e9, log.p = TRUE)),
+  "nchisq_ncp(-1000, 997180233.9, 10, lower.tail = FALSE, log.p = TRUE)" =
+    quote(nchisq_ncp(-1000, 997180233.9, 10, lower.tail = FALSE, log.p = TRUE)),
   "dnchisq(1.01e6, 4, 1e6)" = quote(dnchisq(1.01e6, 4, 1e6)),
   "dnchisq(1.01e9, 4, 1e9)" = quote(dnchisq(1.01e9, 4, 1e9)),
+  "dnchisq(1.2e9, 4, 1e9)" = quote(dnchisq(1.2e9, 4, 1e9)),
   "pnchisq(1.2e9, 10, 1e9, lower.tail = FALSE, log.p = TRUE)" =
     quote(pnchisq(1.2e9, 10, 1e9, lower.tail = FALSE, log.p = TRUE)))
 cat("\n| one element | ms |\n|---|---:|\n")
