@@ -187,8 +187,9 @@ bool newton_quantile(const Problem& p, double start, double& answer, int& evalua
 // -f(x; df + 2, nonc) / p and d ln q / dnonc = f(x; df + 2, nonc) / q (the
 // mixture's weights differentiated term by term), so the oriented residual
 // rises at the rate f(x; df + 2, nonc) / T. A step that would leave the
-// bracket is a bisection (in ln nonc where the bracket spans more than a
-// factor of 2); the bracket shrinks with every value. Ends when the step is
+// bracket, or move by more than a factor of 4, goes halfway to the
+// bracket's end on its side (by at most that factor); the bracket shrinks
+// with every value. Ends when the step is
 // within 4 units of rounding of the point; false where a value is undefined
 // or 40 steps do not settle.
 bool newton_nonc(const Problem& p, Bracket k, double t, double& answer, int& evaluations) noexcept {
@@ -213,13 +214,15 @@ bool newton_nonc(const Problem& p, Bracket k, double t, double& answer, int& eva
     }
     const double slope = std::exp(f.value - log_tail);
     double next = t - g / slope;
-    if (std::fabs(next - t) <= 4.0 * 0x1p-52 * t && next > k.a && next < k.b) {
+    if (std::fabs(next - t) <= 4.0 * 0x1p-52 * t && next >= k.a && next <= k.b) {
       answer = next;
       return true;
     }
-    if (!(slope > 0.0) || !(next > k.a && next < k.b)) {
-      next =
-          k.b > 2.0 * k.a && k.a > 0.0 ? std::sqrt(k.a) * std::sqrt(k.b) : k.a + 0.5 * (k.b - k.a);
+    // A step beyond the bracket, or beyond a factor of 4, goes halfway to
+    // the bracket's end on its side instead (at most a factor of 4).
+    if (!(slope > 0.0) || !(next > k.a && next < k.b) || !(next > 0.25 * t && next < 4.0 * t)) {
+      next = next < t || !(slope > 0.0) ? std::fmax(0.5 * (k.a + t), 0.25 * t)
+                                        : std::fmin(0.5 * (t + k.b), 4.0 * t);
     }
     if (std::nextafter(k.a, kInf) >= k.b) {
       answer = std::fabs(k.ga) <= std::fabs(k.gb) ? k.a : k.b;
