@@ -61,7 +61,7 @@ finish <- function(r, args, call, central_form = FALSE, kind = NULL) {
       if (count > 0L) {
         below <- k == 2L
         warning(simpleWarning(sprintf(
-          "no solution in the search range for %d element%s: %s would lie %s %s",
+          "no solution in the search range for %.0f element%s: %s would lie %s %s",
           count, if (count == 1L) "" else "s", ends$name,
           if (below) "below" else "above",
           format(if (below) ends$lower else ends$upper)), call))

@@ -14,7 +14,8 @@
 //    undefined, gives NaN and counts as invalid (the R code warns once);
 //  * an inverse with no solution in its range gives NaN and counts below or
 //    above (the R code warns naming the end).
-// The result is list(values, counts), counts = c(invalid, below, above).
+// The result is list(values, counts), counts = c(invalid, below, above) as
+// doubles.
 //
 // Three cases follow the mathematics where the interface's answer is a
 // convention of its own, and one reaches targets it cannot be given:
@@ -76,10 +77,11 @@ struct Cursor {
   }
 };
 
+// Counted as R's vector lengths are, so no count can overflow.
 struct Counts {
-  int invalid = 0;
-  int below = 0;
-  int above = 0;
+  R_xlen_t invalid = 0;
+  R_xlen_t below = 0;
+  R_xlen_t above = 0;
 };
 
 bool flag(SEXP s) { return Rf_asLogical(s) != 0; }
@@ -125,11 +127,11 @@ SEXP over_rows(SEXP a, SEXP b, SEXP c, const Row& row) {
   SEXP result = PROTECT(Rf_allocVector(VECSXP, 2));
   ++protected_count;
   SET_VECTOR_ELT(result, 0, values);
-  SEXP tally = Rf_allocVector(INTSXP, 3);
+  SEXP tally = Rf_allocVector(REALSXP, 3);
   SET_VECTOR_ELT(result, 1, tally);
-  INTEGER(tally)[0] = counts.invalid;
-  INTEGER(tally)[1] = counts.below;
-  INTEGER(tally)[2] = counts.above;
+  REAL(tally)[0] = static_cast<double>(counts.invalid);
+  REAL(tally)[1] = static_cast<double>(counts.below);
+  REAL(tally)[2] = static_cast<double>(counts.above);
   UNPROTECT(protected_count);
   return result;
 }
