@@ -74,6 +74,8 @@ deep <- list(
   "qnchisq(-1000, 10, 4e9, log.p = TRUE)" = quote(qnchisq(-1000, 10, 4e9, log.p = TRUE)),
   "nchisq_ncp(-1000, 997180233.9, 10, lower.tail = FALSE, log.p = TRUE)" =
     quote(nchisq_ncp(-1000, 997180233.9, 10, lower.tail = FALSE, log.p = TRUE)),
+  "nchisq_df(-1000, 997180251.9117035, 1e9, log.p = TRUE)" =
+    quote(nchisq_df(-1000, 997180251.9117035, 1e9, log.p = TRUE)),
   "dnchisq(1.01e6, 4, 1e6)" = quote(dnchisq(1.01e6, 4, 1e6)),
   "dnchisq(1.01e9, 4, 1e9)" = quote(dnchisq(1.01e9, 4, 1e9)),
   "dnchisq(1.2e9, 4, 1e9)" = quote(dnchisq(1.2e9, 4, 1e9)),

@@ -19,9 +19,14 @@
 //     at most to the range's ends (x: [2^-1074, the largest double]; df:
 //     [1e-300, 1e300]; nonc: [1e-300, the largest double below 2^32]);
 //  2. the Illinois variant of regula falsi in u until the bracket is 1e-9
-//     of |u| wide, then in t itself until its ends are neighbouring doubles
-//     (or g is 0 at one), each step a bisection where the secant would leave
-//     the bracket. The answer is the end where |g| is the smaller.
+//     of |u| wide, then in t itself until its ends are neighbouring doubles,
+//     each step a bisection where the secant would leave the bracket; a
+//     point where |g| is within a quarter of the log tail's own error
+//     (1e-13 of |ln T*|, its stated accuracy) ends it at once, since the
+//     conditioning lets no point come closer, and so does a bracket a
+//     quarter of the conditioning limit wide (the log tail's error over the
+//     first bracket's secant slope). The answer is the end where |g| is the
+//     smaller.
 // The zero's accuracy is the conditioning limit of the problem: the log
 // tail's accuracy (1e-13 of its size) over its relative slope.
 // Outcomes: an end of the range reached without a change of sign gives
@@ -78,10 +83,14 @@ struct Bracket {
   double a, b, ga, gb;
 };
 
-bool illinois(const Problem& p, Bracket& k, bool log_scale, int& evaluations) noexcept {
+// `enough` is a width below which the bracket is as narrow as the problem's
+// conditioning makes worth while (0: none).
+bool illinois(const Problem& p, Bracket& k, bool log_scale, double enough,
+              int& evaluations) noexcept {
   int kept = 0;  // the end kept unchanged by the last steps: -1 a, +1 b
   for (int step = 0; step < 200; ++step) {
     const double width = k.b - k.a;
+    if (width <= enough) return true;
     if (log_scale ? width <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(k.a), std::fabs(k.b)))
                   : std::nextafter(k.a, kInf) >= k.b) {
       return true;
@@ -91,8 +100,11 @@ bool illinois(const Problem& p, Bracket& k, bool log_scale, int& evaluations) no
     const double gc = residual(p, log_scale ? std::exp(c) : c);
     ++evaluations;
     if (std::isnan(gc)) return false;
-    if (gc == 0.0) {
-      k = {c, c, 0.0, 0.0};
+    // A residual within a quarter of the log tail's own error (1e-13 of its
+    // size below 2^-1022) is as close as the conditioning lets any point
+    // come: that point is the answer.
+    if (std::fabs(gc) <= 0.25e-13 * std::fmax(1.0, std::fabs(p.log_target))) {
+      k = {c, c, gc, gc};
       return true;
     }
     if (gc < 0.0) {
@@ -309,18 +321,27 @@ Inverse solve_log_target(Sought sought, bool upper, double log_target, double x,
       return result(answer, Outcome::solved, 4.0 * 0x1p-52 * answer, evaluations);
     }
   }
-  if (!illinois(p, k, true, evaluations))
+  // The conditioning limit in u, from the bracket's secant slope: the log
+  // tail's own error (its stated accuracy below 2^-1022, 1e-13 of its
+  // size) over the slope. A bracket a quarter of it wide is narrow enough; where
+  // the tail hardly depends on the parameter (df at a noncentrality 1e8
+  // times as large) that ends the search long before neighbouring doubles.
+  const double error = 1e-13 * std::fmax(1.0, std::fabs(log_target));
+  const double slope = (k.gb - k.ga) / (k.b - k.a);
+  const double enough = slope > 0.0 ? 0.25 * error / slope : 0.0;
+  if (!illinois(p, k, true, enough, evaluations))
     return result(kNaN, Outcome::undefined, kNaN, evaluations);
-  if (k.a != k.b) {
+  if (k.a != k.b && k.b - k.a > enough) {
     Bracket t{std::exp(k.a), std::exp(k.b), k.ga, k.gb};
     // g at exp of each end is the value already found there.
     if (!(t.a < t.b)) return result(t.a, Outcome::solved, 0.0, evaluations);
-    if (!illinois(p, t, false, evaluations))
+    if (!illinois(p, t, false, enough * t.a, evaluations))
       return result(kNaN, Outcome::undefined, kNaN, evaluations);
     const double best = std::fabs(t.ga) <= std::fabs(t.gb) ? t.a : t.b;
     return result(best, Outcome::solved, t.b - t.a, evaluations);
   }
-  return result(std::exp(k.a), Outcome::solved, 0.0, evaluations);
+  const double best = std::fabs(k.ga) <= std::fabs(k.gb) ? k.a : k.b;
+  return result(std::exp(best), Outcome::solved, std::exp(k.b) - std::exp(k.a), evaluations);
 }
 
 }  // namespace dravic_r
