@@ -10,10 +10,16 @@
 # Each installed package answers a call. A clone whose symbolic links were
 # checked out as text files, and one whose links differ from the source
 # list, must fail with the message that says what to do.
-# Then R CMD check --as-cran on the tarball: no ERROR, no WARNING, and no
-# NOTE beyond those r/README.md explains. Then the checked package's inverses
-# on the library's reference inversions, and last, the installed shared
-# object exports the twenty routines and nothing else.
+# The tarball holds every source of both lists as a plain file and the
+# built vignette. Then R CMD check --as-cran on the tarball (which runs the
+# tests and rebuilds the vignette): no ERROR, no WARNING, and no NOTE beyond
+# those r/README.md explains (none of the package's own). Then the checked
+# package against the C++ interface: bit for bit on a random sample (the
+# interface's values from a program linked with the objects of the package's
+# shared object) and within the interface's bounds on its reference data;
+# its inverses on the library's reference inversions; and last, the
+# installed library exports the twenty routines and nothing else, and the
+# package's own shared object only its initialiser.
 # Installs R and the packages it uses when missing (Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +40,7 @@ library_for() { mkdir -p "$work/lib-$1"; echo "$work/lib-$1"; }
 answers() {
   Rscript -e "library(dravic, lib.loc = '$1')" -e '
     stopifnot(abs(pnchisq(3, 2, 1) - 0.6206436532195) < 1e-12,
+              abs(.C("cumchn_", 3, 2, 1, 0, 0, PACKAGE = "dravic")[[4]] - 0.6206436532195) < 1e-12,
               abs(qnchisq(0.6206436532195, 2, 1) - 3) < 1e-7)
     cat("answers from", find.package("dravic"), "\n")'
 }
@@ -67,8 +74,14 @@ tarball=$(ls "$work"/build/dravic_*.tar.gz)
 links=$(tar tvzf "$tarball" | grep -c '^l' || true)
 sources=$(tar tzf "$tarball" | grep -c '^dravic/src/dravic_.*\.cpp$' || true)
 listed=$(grep -c '^src/.*\.cpp$' "$root/cmake/sources.txt")
-echo "tarball: $(du -k "$tarball" | cut -f1) KB, $sources of $listed listed sources, $links links"
-if [ "$links" -ne 0 ] || [ "$sources" -ne "$listed" ]; then
+interface=$(tar tzf "$tarball" | grep -c '^dravic/src/library/interface/.*\.cpp$' || true)
+interface_listed=$(grep -c '^src/interface/.*\.cpp$' "$root/cmake/interface_sources.txt")
+copies=$(tar tzf "$tarball" | grep '^dravic/src/library/.*\.cpp$' | grep -vc '/library/interface/' || true)
+vignette=$(tar tzf "$tarball" | grep -c '^dravic/inst/doc/dravic\.html$' || true)
+echo "tarball: $(du -k "$tarball" | cut -f1) KB, $sources of $listed listed sources," \
+  "$interface of $interface_listed interface sources, $links links, vignette: $vignette"
+if [ "$links" -ne 0 ] || [ "$sources" -ne "$listed" ] || [ "$interface" -ne "$interface_listed" ] ||
+   [ "$copies" -ne 0 ] || [ "$vignette" -ne 1 ]; then
   echo "the tarball is incomplete" >&2
   failed+=(r-cmd-build)
 fi
@@ -118,10 +131,10 @@ status=0
 _R_CHECK_FORCE_SUGGESTS_=false R CMD check --as-cran --no-manual "$tarball" || status=$?
 log=dravic.Rcheck/00check.log
 echo "R CMD check: $((SECONDS - start)) s"
-# The NOTEs that r/README.md explains (each a heading of the check log): a
-# first submission (with a network), the time that cannot be verified
-# without a network, and no routine registration.
-allowed='checking (CRAN incoming feasibility|for future file timestamps|compiled code) '
+# The NOTEs that r/README.md explains (each a heading of the check log),
+# none of them the package's: a first submission (with a network) and the
+# time that cannot be verified without a network.
+allowed='checking (CRAN incoming feasibility|for future file timestamps) '
 if [ $status -ne 0 ] || grep -qE '^\* checking .* (ERROR|WARNING)$' "$log" ||
    grep -qE '^Status:.*(ERROR|WARNING)' "$log"; then
   echo "R CMD check reported an ERROR or WARNING" >&2
@@ -134,24 +147,41 @@ elif grep -E '^\* checking .* NOTE$' "$log" | grep -vqE "$allowed"; then
 fi
 grep -E '^Status:' "$log" || true
 
-# The package's own refinement on the library's reference inversions, the
-# problems the C++ interface is held to as well.
+# The package against the interface: its values bit for bit, from a
+# program linked with the very objects of the first route's shared object
+# (compiled in place in that clone), and the interface's reference data.
+echo "--- the package against the C++ interface"
+objects="$work/clone-r-cmd-install/r/src"
+if ! (cd "$objects" && ${CXX:-g++} -std=gnu++17 -O2 -ffp-contract=off -Iinclude \
+        -o "$work/interface-values" "$root/r/tools/interface-values.cpp" host/cxx_*.o \
+        $(ls dravic_*.o | grep -v '^dravic_export_')) ||
+   ! (cd "$root" && Rscript r/tools/check-interface.R "$work/interface-values" \
+        "$work/build/dravic.Rcheck"); then
+  failed+=(interface)
+fi
 echo "--- inverses on tests/data/inversions.csv"
 if ! (cd "$root" && Rscript r/tools/check-inversions.R "$work/build/dravic.Rcheck"); then
   failed+=(inversions)
 fi
 
-so=dravic.Rcheck/dravic/libs/dravic.so
+libs=dravic.Rcheck/dravic/libs
 expected="alngam_ cdfchn_ cumchi_ cumchn_ cumgam_ erf_ erfc1_ exparg_ gam1_ gamma_ gratio_ invr_ ipmpar_ revlpl_ rexp_ rlog_ spmpar_ stinvr_ stzror_ zror_"
-exported=$(nm -D --defined-only "$so" | awk '{print $3}' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+exported=$(nm -D --defined-only "$libs/dravic-library.so.1" | awk '{print $3}' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 if [ "$exported" != "$expected" ]; then
-  echo "the package's shared object exports: $exported" >&2
+  echo "the library's shared object exports: $exported" >&2
   echo "expected exactly: $expected" >&2
   failed+=(exports)
+fi
+# The host object: its initialiser (and the weak template instances of the
+# C++ runtime that every C++ object may carry), nothing of the library.
+host=$(nm -D --defined-only "$libs/dravic.so" | awk '$2 != "W" && $2 != "V" {print $3}' | tr '\n' ' ' | sed 's/ $//')
+if [ "$host" != "R_init_dravic" ] || nm -D --defined-only "$libs/dravic.so" | grep -q '_ZN6dravic'; then
+  echo "the package's shared object exports: $host" >&2
+  failed+=(host-exports)
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "R package tier failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "R package: five install routes, check --as-cran, the twenty exports only"
+echo "R package: five install routes, check --as-cran, the interface bit for bit, the twenty exports only"

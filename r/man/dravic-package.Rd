@@ -21,10 +21,15 @@
   their quantiles stay accurate.
 
   No valid call stops with an error: an element without a value gives
-  \code{NA} or \code{NaN} (with one warning per call) or its limit, and the
-  other elements keep theirs.
+  \code{NA} or \code{NaN} (with one warning per call), and the other
+  elements keep theirs.
 
-  The compiled code is the library's C interface, twenty routines that
-  take every argument by address; R calls them by name with \code{.C}.
+  The compiled code is the 'dravic' library's C++ interface: the package's
+  shared object runs it on R's vectors through registered \code{.Call}
+  entry points, so every element is the interface's own value, and
+  registers the library's twenty C routines (in a shared object of their
+  own, every argument by address) for \code{.C}, found by their names.
+  \code{vignette("dravic")} compares the accuracy with \code{stats} and
+  shows a sample-size workflow and the log scale.
 }
 \keyword{package}

@@ -26,30 +26,24 @@ nchisq_ncp(p, x, df, lower.tail = TRUE, log.p = FALSE)
 \details{
   At a fixed \code{x} both tails are monotone in \code{df} and in
   \code{ncp} (the lower tail falls, the upper tail rises), so each has at
-  most one solution. The library's inversion search finds it to a relative
-  tolerance of \code{1e-8}, in the range \code{1e-300} to \code{1e300} for
-  the degrees of freedom and \code{0} to \code{10000} for the
-  noncentrality (beyond 10000 the search goes on from R up to the largest
-  noncentrality the cumulative serves, just below \eqn{2^{32}}), and the
-  library's zero finder refines the answer to full precision, as for
-  \code{\link{qnchisq}}: right to \code{1e-13} relative or 4 units of the
-  conditioning limit. As there, the smaller tail is solved, so tiny
-  upper-tail probabilities give accurate answers, and targets below the
-  double range (with \code{log.p = TRUE}) are solved on the log scale.
+  most one solution. Each element is the C++ interface's inverse
+  (\code{find_df}, \code{find_nonc}) from the target's own tail, searched
+  over \code{1e-300} to \code{1e300} for the degrees of freedom and
+  \eqn{[0, 2^{32})} for the noncentrality, right to
+  \eqn{\max(10^{-13}, 4 \kappa)}{max(1e-13, 4 kappa)} relative with
+  \eqn{\kappa}{kappa} the limit the problem's conditioning sets. Tiny
+  upper-tail probabilities give accurate answers; a log-scale target below
+  \eqn{\log 2^{-1022}}{log 2^-1022} is solved on the interface's log tail
+  (a bracketing search in the logarithm of the parameter).
 
-  A lower-tail probability of 0 (an upper tail of 1) is reached only as
-  the degrees of freedom or the noncentrality grow without bound: the
-  result is \code{Inf}.
-
-  When no solution lies in the search range the result is \code{NaN} and
-  one warning per end of the range names that end (for example, a
-  lower-tail probability above that of the central distribution at
-  \code{x} has no noncentrality: it would lie below 0). The end is told by
-  the direction in which the tail moves with the parameter, so it is right
-  also where the tail takes one value at both ends of the range, as the
-  upper tail at \code{x = 1e10} with \code{df = 1} does (far below 0.1
-  up to the largest noncentrality served, against a target of 0.1: the
-  noncentrality would lie above it).
+  When no solution lies in the range the result is \code{NaN} and one
+  warning per end of the range names that end: a lower-tail probability
+  above that of the central distribution at \code{x} has no noncentrality
+  (it would lie below 0), and a lower-tail probability of 0 (an upper tail
+  of 1), reached only as the parameter grows without bound, would lie above
+  the range. At \code{x = 0} or \code{Inf} the tails do not depend on the
+  parameter: \code{NaN} with the warning \code{"NaNs produced"}, as for
+  arguments outside the domain (\code{df} must be positive).
 }
 \value{
   The degrees of freedom or the noncentrality, of the length of the

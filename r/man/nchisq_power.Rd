@@ -27,21 +27,17 @@ nchisq_ncp_for_power(df, power, alpha = 0.05, log.p = FALSE)
   quantile of the central distribution. Its power against the alternative
   with noncentrality \code{ncp} is the upper tail of the noncentral
   distribution at the critical value,
-  \code{pnchisq(crit, df, ncp, lower.tail = FALSE)}. The critical value is
-  refined beyond the search's tolerance of \code{1e-8} to a relative
-  \code{1e-15} by the library's zero finder, so the power at \code{ncp = 0}
-  is \code{alpha} to within one step between neighbouring doubles of the
-  critical value, at any \code{df} (at \code{df = 1e16} the search's
-  tolerance alone would move the level of a 5\% test to about 6\%). One
-  critical value is computed per distinct pair of \code{df} and
-  \code{alpha}.
-  \code{nchisq_ncp_for_power} solves that for \code{ncp}; a power below
-  \code{alpha} has no solution (\code{NaN} with a warning), a power equal to
-  \code{alpha} gives 0 and a power of 1 gives \code{Inf}; the
-  noncentrality is found up to just below \eqn{2^{32}} and refined to full
-  precision, as by \code{\link{nchisq_ncp}}. For a sample size, divide the noncentrality by the effect
-  size per observation (for instance \eqn{n = ncp / w^2} for Cohen's
-  \eqn{w}).
+  \code{pnchisq(crit, df, ncp, lower.tail = FALSE)}. Both are the C++
+  interface's, to full precision, so the power at \code{ncp = 0} is
+  \code{alpha} to within what one step between neighbouring doubles of the
+  critical value moves the tail.
+  \code{nchisq_ncp_for_power} solves that for \code{ncp} with the
+  interface's noncentrality inverse; a power below \code{alpha} has no
+  solution (\code{NaN} with a warning that it would lie below 0), a power
+  equal to \code{alpha} gives 0 and a power of 1 none below \eqn{2^{32}}
+  (\code{NaN} with a warning that it would lie above). For a sample size,
+  divide the noncentrality by the effect size per observation (for
+  instance \eqn{n = ncp / w^2} for Cohen's \eqn{w}).
 }
 \value{
   The power, or the noncentrality, of the length of the longest argument.

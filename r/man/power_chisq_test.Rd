@@ -4,7 +4,9 @@
 \description{
   Computes the power of a chi-square test, or determines the sample size,
   the effect size or the significance level that gives a power, in the
-  style of \code{\link[stats]{power.t.test}}.
+  style of \code{\link[stats]{power.t.test}}. Each given argument may be
+  a vector; they are recycled to the longest length, as
+  \code{pwr::pwr.chisq.test} takes them.
 }
 \usage{
 power_chisq_test(w = NULL, N = NULL, df = NULL, sig.level = 0.05,
@@ -28,12 +30,13 @@ power_chisq_test(w = NULL, N = NULL, df = NULL, sig.level = 0.05,
   \code{sig.level} quantile of the central distribution, and its power is
   the noncentral upper tail there.
 
-  Every quantile and noncentrality on the way is found with the package's
-  searches and refined to full precision with the library's bracketed zero
-  finder, so the power achieved at the \code{N} found equals the power
-  asked for to within \code{1e-9} (measured: a few units of \code{1e-15}
-  over a grid of \code{w}, \code{df}, power and level), against an
-  independent evaluation with \code{qchisq} and \code{pchisq}.
+  Each element is solved for the unknown on its own. Every quantile and
+  noncentrality on the way is the C++ interface's, to full precision, so
+  the power achieved at the \code{N} found equals the power asked for to
+  within \code{1e-9} against an independent evaluation with \code{qchisq}
+  and \code{pchisq} (the package's tests hold it over a grid of \code{w},
+  \code{df}, power and level). Errors and warnings name the call of
+  \code{power_chisq_test} itself.
 }
 \value{
   An object of class \code{"power.htest"}: a list of the arguments (the
@@ -49,6 +52,9 @@ power_chisq_test(w = 0.3, df = 3, power = 0.8)
 ## Power with 100 observations, and the effect size detectable with them.
 power_chisq_test(w = 0.3, N = 100, df = 3)
 power_chisq_test(N = 100, df = 3, power = 0.8)
+
+## Sample sizes for several effect sizes at once.
+power_chisq_test(w = c(0.1, 0.3, 0.5), df = 3, power = 0.8)
 
 ## The level at which 100 observations give power 0.8 against w = 0.3.
 power_chisq_test(w = 0.3, N = 100, df = 3, power = 0.8, sig.level = NULL)

@@ -1,87 +1,88 @@
 #!/usr/bin/env Rscript
-# Time per element of the package's functions against R's own, as the
-# Markdown table of r/README.md ("Speed"). Run with the package installed:
+# Time per element of the package's functions against stats, as the
+# Markdown tables of r/README.md ("Speed"). Run with the package installed:
 #   Rscript r/tools/benchmark.R [n]
-# n (default 1e6) is the number of elements for pnchisq and dnchisq; the searches and the
-# power helpers use fewer and say how many. Times are the median of three
-# runs of system.time(), in microseconds per element.
+# n (default 1e6) is the number of elements for pnchisq and dnchisq; the
+# quantiles use n / 10. The two sides are timed in turn, interleaved, over
+# 7 rounds in one process, and each side's median is taken, so load from
+# other jobs falls on both alike. At ncp 0 stats' column is the plain
+# central function (pchisq(x, 4), no ncp argument: with one, stats computes
+# the noncentral series even at 0); elsewhere it is the same function with
+# ncp =. Then single elements of the deep targets, each the slowest of 3
+# runs, in milliseconds.
 library(dravic)
 
 args <- commandArgs(trailingOnly = TRUE)
 n <- if (length(args)) as.numeric(args[1]) else 1e6
 set.seed(1)
+rounds <- 7
 
-per_element <- function(expr, count) {
-  expr <- substitute(expr)
+elapsed <- function(expr, env) system.time(eval(expr, env))[["elapsed"]]
+interleaved <- function(ours, theirs, count) {
+  ours <- substitute(ours)
+  theirs <- substitute(theirs)
   env <- parent.frame()
-  times <- vapply(1:3, function(k) system.time(eval(expr, env))[["elapsed"]], 0)
-  median(times) / count * 1e6
+  t <- vapply(seq_len(rounds), function(k) c(elapsed(ours, env), elapsed(theirs, env)), c(0, 0))
+  apply(t, 1, median) / count * 1e6
 }
-
-# cumchn_ alone: the same calls in a loop that does nothing else, so the
-# difference to pnchisq is what the package's R code adds per element.
-cumchn <- getNativeSymbolInfo("cumchn_", "dravic")
-bare_loop <- compiler::cmpfun(function(x, df, ncp) {
-  for (i in seq_along(x)) .C(cumchn, x[i], df, ncp, 0, 0, NAOK = TRUE)
-  invisible(NULL)
-})
 
 rows <- list()
-add <- function(what, count, ours, theirs, bare = NA) {
+add <- function(what, count, times) {
   rows[[length(rows) + 1L]] <<- data.frame(
     what = what, n = format(count, big.mark = ",", scientific = FALSE),
-    dravic = ours, r = theirs, ratio = ours / theirs, above = ours - bare)
+    dravic = times[1], r = times[2], ratio = times[1] / times[2])
 }
-
-# At ncp 0 R's column is the plain central function (pchisq(x, 4), no ncp
-# argument: with one, R computes the noncentral series even at 0), and the
-# package takes base R's central pchisq itself, so there is no cumchn_ loop
-# to compare with.
 central <- function(f, ncp, ...) if (ncp == 0) f(...) else f(..., ncp = ncp)
-for (ncp in c(0, 1, 10, 100, 1000)) {
+
+for (ncp in c(0, 10, 1000)) {
   x <- rchisq(n, 4, ncp)
   add(sprintf("pnchisq, ncp %g", ncp), n,
-      per_element(pnchisq(x, 4, ncp), n),
-      per_element(central(pchisq, ncp, x, 4), n),
-      if (ncp == 0) NA else per_element(bare_loop(x, 4, ncp), n))
+      interleaved(pnchisq(x, 4, ncp), central(pchisq, ncp, x, 4), n))
 }
-
-# The density: the mixture summed for all elements at once.
-for (ncp in c(0, 1, 10, 100, 1000)) {
+for (ncp in c(0, 10, 1000)) {
   x <- rchisq(n, 4, ncp)
   add(sprintf("dnchisq, ncp %g", ncp), n,
-      per_element(dnchisq(x, 4, ncp), n),
-      per_element(central(dchisq, ncp, x, 4), n))
+      interleaved(dnchisq(x, 4, ncp), central(dchisq, ncp, x, 4), n))
 }
-
-m <- max(1000, n / 100)
+m <- max(1000, n / 10)
 for (ncp in c(0, 10)) {
   p <- runif(m)
   add(sprintf("qnchisq, ncp %g", ncp), m,
-      per_element(qnchisq(p, 4, ncp), m),
-      per_element(central(qchisq, ncp, p, 4), m))
+      interleaved(qnchisq(p, 4, ncp), central(qchisq, ncp, p, 4), m))
   add(sprintf("qnchisq upper tail, ncp %g", ncp), m,
-      per_element(qnchisq(p, 4, ncp, lower.tail = FALSE), m),
-      per_element(central(qchisq, ncp, p, 4, lower.tail = FALSE), m))
-}
-
-# Linear in n: the time per element stays flat as n grows fourfold.
-for (k in c(2000, 8000, 32000)) {
-  add(sprintf("cdfchn(1, ...), n %d", k), k,
-      per_element(cdfchn(1, x = rchisq(k, 4, 10), df = 4, ncp = 10), k), NA)
-}
-for (k in c(4000, 16000, 64000)) {
-  df <- runif(k, 1, 100)  # all distinct: one critical value per element
-  add(sprintf("nchisq_power, %d distinct df", k), k,
-      per_element(nchisq_power(df, 10), k),
-      per_element(pchisq(qchisq(0.05, df, lower.tail = FALSE), df, 10,
-                         lower.tail = FALSE), k))
+      interleaved(qnchisq(p, 4, ncp, lower.tail = FALSE),
+                  central(qchisq, ncp, p, 4, lower.tail = FALSE), m))
 }
 
 table <- do.call(rbind, rows)
-fmt <- function(v, digits = 2) ifelse(is.na(v), "", formatC(v, format = "f", digits = digits))
-cat("| function | elements | dravic µs | R µs | dravic / R | µs above cumchn_ |\n")
-cat("|---|---:|---:|---:|---:|---:|\n")
-cat(sprintf("| %s | %s | %s | %s | %s | %s |\n", table$what, table$n,
-            fmt(table$dravic), fmt(table$r), fmt(table$ratio), fmt(table$above)),
-    sep = "")
+fmt <- function(v, digits = 3) ifelse(is.na(v), "", formatC(v, format = "g", digits = digits))
+cat("| function | elements | dravic µs | stats µs | dravic / stats |\n")
+cat("|---|---:|---:|---:|---:|\n")
+cat(sprintf("| %s | %s | %s | %s | %s |\n", table$what, table$n, fmt(table$dravic),
+            fmt(table$r), formatC(table$ratio, format = "f", digits = 3)), sep = "")
+
+# Single deep elements: the slowest of 3 runs each.
+deep <- list(
+  "qnchisq(1e-290, 10, 1e9, lower.tail = FALSE)" =
+    quote(qnchisq(1e-290, 10, 1e9, lower.tail = FALSE)),
+  "qnchisq(-1000, 10, 1e9, log.p = TRUE)" = quote(qnchisq(-1000, 10, 1e9, log.p = TRUE)),
+  "qnchisq(-1000, 10, 1e9, lower.tail = FALSE, log.p = TRUE)" =
+    quote(qnchisq(-1000, 10, 1e9, lower.tail = FALSE, log.p = TRUE)),
+  "nchisq_df(2.163943262432156e-299, 1.7437402785146248e22, 111491210.62998351, lower.tail = FALSE)" =
+    quote(nchisq_df(2.163943262432156e-299, 1.7437402785146248e22, 111491210.62998351,
+                    lower.tail = FALSE)),
+  "qnchisq(-1000, 10, 4e9, log.p = TRUE)" = quote(qnchisq(-1000, 10, 4e9, log.p = TRUE)),
+  "nchisq_ncp(-1000, 997180233.9, 10, lower.tail = FALSE, log.p = TRUE)" =
+    quote(nchisq_ncp(-1000, 997180233.9, 10, lower.tail = FALSE, log.p = TRUE)),
+  "nchisq_df(-1000, 997180251.9117035, 1e9, log.p = TRUE)" =
+    quote(nchisq_df(-1000, 997180251.9117035, 1e9, log.p = TRUE)),
+  "dnchisq(1.01e6, 4, 1e6)" = quote(dnchisq(1.01e6, 4, 1e6)),
+  "dnchisq(1.01e9, 4, 1e9)" = quote(dnchisq(1.01e9, 4, 1e9)),
+  "dnchisq(1.2e9, 4, 1e9)" = quote(dnchisq(1.2e9, 4, 1e9)),
+  "pnchisq(1.2e9, 10, 1e9, lower.tail = FALSE, log.p = TRUE)" =
+    quote(pnchisq(1.2e9, 10, 1e9, lower.tail = FALSE, log.p = TRUE)))
+cat("\n| one element | ms |\n|---|---:|\n")
+for (name in names(deep)) {
+  ms <- max(vapply(1:3, function(k) suppressWarnings(elapsed(deep[[name]], environment())), 0)) * 1e3
+  cat(sprintf("| `%s` | %.1f |\n", name, ms))
+}

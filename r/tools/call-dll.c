@@ -1,4 +1,5 @@
-/* Calls the twenty routines of the package's dravic.dll the way R's .C()
+/* Calls the twenty routines of the package's library DLL (dravic-library.dll,
+ * or the DLL named by the first argument) the way R's .C()
  * does on Windows: each looked up by name in the loaded DLL, called with the
  * C (cdecl) convention, every argument passed by address. Checks one answer
  * of each against a value known independently (exact machine constants,
@@ -8,7 +9,7 @@
  * Prints one line per routine; exits 0 only if all twenty answered.
  *
  *   x86_64-w64-mingw32-gcc -O2 -o call-dll.exe call-dll.c
- *   wine call-dll.exe            (dravic.dll beside it)  */
+ *   wine call-dll.exe [dll]      (dravic-library.dll beside it)  */
 #include <math.h>
 #include <stdio.h>
 #include <windows.h>
@@ -51,10 +52,11 @@ static void check(const char* name, double got, double want, double rel) {
     failures++;
 }
 
-int main(void) {
-  dll = LoadLibraryA("dravic.dll");
+int main(int argc, char** argv) {
+  const char* name = argc > 1 ? argv[1] : "dravic-library.dll";
+  dll = LoadLibraryA(name);
   if (!dll) {
-    printf("cannot load dravic.dll\n");
+    printf("cannot load %s\n", name);
     return 1;
   }
   int one = 1, zero = 0, three = 3, acc = 0;

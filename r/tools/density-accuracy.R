@@ -1,9 +1,10 @@
 #!/usr/bin/env Rscript
 # The accuracy of dnchisq against the project's high-precision reference
 # (r/inst/tinytest/density.csv, written by tools/reference_r_density.py),
-# and of base R's dchisq at ncp = 0 on the same points, as the Markdown
-# tables behind the figures of r/README.md and ?dnchisq. Run from the
-# repository root with the package installed:
+# and of base R's dchisq at ncp = 0 on the same points, as Markdown tables
+# (the accuracy r/README.md states is the interface's, measured by
+# r/tools/check-interface.R on tests/data). Run from the repository root
+# with the package installed:
 #   Rscript r/tools/density-accuracy.R
 library(dravic)
 ref <- read.csv("r/inst/tinytest/density.csv", comment.char = "#", stringsAsFactors = FALSE)

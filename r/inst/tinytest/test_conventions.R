@@ -16,9 +16,9 @@ cases <- list(
   list(name = "pnchisq: NA gives NA and NaN gives NaN, silently",
        got = run(pnchisq(c(NA, NaN, 2, 2), c(3, 3, NA, NaN), 1)),
        want = c(NA, NaN, NA, NaN), warns = character()),
-  list(name = "pnchisq: invalid df, one warning, others computed",
+  list(name = "pnchisq: invalid df, one warning, others computed (df = Inf: the limit 0)",
        got = run(pnchisq(2, c(-1, 0, 3, Inf), 1)),
-       want = c(NaN, p1(2, 0, 1), p1(2, 3, 1), NaN), warns = nan_warning),
+       want = c(NaN, p1(2, 0, 1), p1(2, 3, 1), 0), warns = nan_warning),
   list(name = "pnchisq: invalid ncp (negative, infinite, 2^32)",
        got = run(pnchisq(2, 3, c(-1, Inf, 2^32, 1))),
        want = c(NaN, NaN, NaN, p1(2, 3, 1)), warns = nan_warning),
@@ -55,9 +55,12 @@ cases <- list(
   list(name = "nchisq_ncp: none below 2^32",
        got = run(nchisq_ncp(1e-10, x = 1e10, df = 1)),
        want = NaN, warns = "for 1 element: the noncentrality would lie above 4294967296$"),
-  list(name = "nchisq_df: none within (1e-300, 1e300)",
+  list(name = "nchisq_df: at x = 0 the tail does not depend on df",
        got = run(nchisq_df(0.5, x = 0, ncp = 1)),
-       want = NaN, warns = "the degrees of freedom would lie"),
+       want = NaN, warns = nan_warning),
+  list(name = "nchisq_df: none within (1e-300, 1e300)",
+       got = run(nchisq_df(0, x = 10, ncp = 2)),
+       want = NaN, warns = "the degrees of freedom would lie above 1e\\+300$"),
   list(name = "nchisq_power: alpha outside [0, 1], recycling",
        got = run(nchisq_power(3, c(0, 5), c(-0.5, 0.05, 1.5, 0.05))),
        want = c(NaN, nchisq_power(3, 5), NaN, nchisq_power(3, 5)),
@@ -91,4 +94,4 @@ expect_identical(dimnames(qnchisq(m / 10, 3, 1)), dimnames(m))
 expect_identical(names(pnchisq(2, c(one = 1, two = 2), 1)), c("one", "two"))
 
 # Non-numeric arguments are errors, as in R.
-expect_error(pnchisq("1", 3), "non-numeric")
+expect_error(pnchisq("1", 3), "Non-numeric argument to mathematical function")

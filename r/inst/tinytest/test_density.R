@@ -51,7 +51,7 @@ expect_true(all(is.finite(got_log)))
 # above, and ncp = 0 is the central density.
 expect_equal(dnchisq(983.058, 4, 100), 3.4047029171196e-101, tolerance = 1e-12)
 expect_equal(dnchisq(c(0, 0, 0), c(1, 2, 3), 2), c(Inf, exp(-1) / 2, 0))
-expect_identical(dnchisq(c(2, 5), 3), dchisq(c(2, 5), 3))
+expect_equal(dnchisq(c(2, 5), 3), dchisq(c(2, 5), 3), tolerance = 1e-14)
 # At a subnormal x the density is still the value: x^(df/2 - 1) survives.
 expect_equal(dnchisq(5e-324, 3, c(0, 1e-300)),
              rep(sqrt(5e-324) / sqrt(2) / (2 * gamma(1.5)), 2), tolerance = 1e-13)

@@ -43,3 +43,15 @@ expect_equal(nchisq_power(3, 10, log(0.05), log.p = TRUE), log(nchisq_power(3, 1
 lp <- nchisq_power(3, 40, log(1e-320), log.p = TRUE)
 expect_true(is.finite(lp) && lp < log(1e-100))
 expect_equal(nchisq_ncp_for_power(3, lp, log(1e-320), log.p = TRUE), 40, tolerance = 1e-11)
+
+# Deep log targets at a large noncentrality, where the probability is 0 as
+# a double (Newton's iteration on the interface's log tail): each answer
+# gives the target back within what its conditioning allows (the log tail
+# moves about 7e2 times as fast as x, relative to each, here).
+for (upper in c(FALSE, TRUE)) {
+  x <- qnchisq(-1000, 10, 1e9, lower.tail = !upper, log.p = TRUE)
+  expect_equal(pnchisq(x, 10, 1e9, lower.tail = !upper, log.p = TRUE), -1000,
+               tolerance = 1e-12, info = paste("quantile at ncp 1e9, upper", upper))
+  n <- nchisq_ncp(-1000, x, 10, lower.tail = !upper, log.p = TRUE)
+  expect_equal(n, 1e9, tolerance = 1e-12, info = paste("ncp at 1e9, upper", upper))
+}

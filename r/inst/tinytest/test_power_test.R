@@ -49,3 +49,28 @@ expect_error(power_chisq_test(w = 0.3, N = 10, power = 0.8), "'df' must be given
 expect_error(power_chisq_test(w = -1, df = 3, power = 0.8), "'w' must be positive")
 expect_error(power_chisq_test(w = 0.3, df = 3, power = 1), "strictly between 0 and 1")
 expect_error(power_chisq_test(w = 0.3, df = 3, power = 0.01), "must exceed 'sig.level'")
+
+# Vectors, as pwr.chisq.test takes them: each element solved on its own,
+# recycled against the scalars.
+v <- power_chisq_test(w = c(0.1, 0.3, 0.5), df = 3, power = 0.8)
+expect_equal(v$N, vapply(c(0.1, 0.3, 0.5), function(w)
+  power_chisq_test(w = w, df = 3, power = 0.8)$N, 0), tolerance = 0)
+expect_identical(v$df, c(3, 3, 3))
+p <- power_chisq_test(w = 0.3, N = c(50, 100), df = c(1, 3))
+expect_identical(p$power, c(power_chisq_test(w = 0.3, N = 50, df = 1)$power,
+                            power_chisq_test(w = 0.3, N = 100, df = 3)$power))
+if (requireNamespace("pwr", quietly = TRUE)) {
+  theirs <- pwr::pwr.chisq.test(w = 0.3, N = c(50, 100), df = 3)$power
+  expect_equal(power_chisq_test(w = 0.3, N = c(50, 100), df = 3)$power, theirs,
+               tolerance = 1e-10)
+}
+expect_error(power_chisq_test(w = c(0.3, -1), df = 3, power = 0.8), "'w' must be positive")
+# A warning of the computation names the user's call: at df = 1e32 the
+# distribution is undefined near its mean (beyond the incomplete gamma
+# ratio's range), so the power is NaN with a warning.
+got <- tryCatch(power_chisq_test(w = 1, N = 1, df = 1e32), warning = function(w) w)
+expect_inherits(got, "warning")
+expect_identical(conditionCall(got)[[1L]], as.name("power_chisq_test"))
+f <- function() power_chisq_test(w = 0.3, df = 3, power = 0.8, sig.level = c(0.05, 2))
+err <- tryCatch(f(), error = function(e) e)
+expect_identical(conditionCall(err)[[1L]], as.name("power_chisq_test"))

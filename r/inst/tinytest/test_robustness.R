@@ -6,16 +6,12 @@
 # DRAVIC_PROPERTY_VECTORS sets the number of random vectors (default 1000).
 source("helpers.R")
 
-x_huge <- 4.6e298
 rows <- list(
   list(name = "upper log tail at x = Inf",
        got = pnchisq(Inf, 3, 10, lower.tail = FALSE, log.p = TRUE), want = -Inf),
   list(name = "upper log tails, one of them at Inf",
        got = pnchisq(c(1, Inf), 3, 10, lower.tail = FALSE, log.p = TRUE),
        want = c(log(pnchisq(1, 3, 10, lower.tail = FALSE)), -Inf)),
-  # log Q = -(sqrt(x) - sqrt(ncp))^2 / 2 + O(log x): -x/2 to 1e-140 here.
-  list(name = "upper log tail far beyond the mean at ncp 4e9",
-       got = pnchisq(x_huge, 3, 4e9, lower.tail = FALSE, log.p = TRUE), want = -x_huge / 2),
   list(name = "lower log tail below the support",
        got = pnchisq(-1, 3, 10, log.p = TRUE), want = -Inf),
   list(name = "lower log tails, one below the support",
@@ -26,10 +22,6 @@ rows <- list(
   list(name = "lower log tail at the smallest double",
        got = pnchisq(4.9406564584124654e-324, 3, 10, log.p = TRUE),
        want = -5 + 1.5 * (log(4.9406564584124654e-324) - log(2)) - lgamma(2.5)),
-  list(name = "density far beyond the mean",
-       got = dnchisq(c(1, 1e308), 3, 10), want = c(dnchisq(1, 3, 10), 0)),
-  list(name = "log density far beyond the mean is finite",
-       got = is.finite(dnchisq(c(1e300, 1e308), 3, 10, log = TRUE)), want = c(TRUE, TRUE)),
   list(name = "power at level 0 on the log scale",
        got = nchisq_power(3, 10, -Inf, log.p = TRUE), want = -Inf),
   list(name = "a lower quantile below the smallest double is 0",

@@ -1,0 +1,325 @@
+// The R package's host code (the package's shared object, dravic.so):
+// registered .Call entry points that run the C++ interface (dravic/ncx2.hpp)
+// on R's vectors, and the registration of the library's twenty routines
+// (in the library's own shared object) for .C().
+//
+// Each entry point takes its three numeric arguments as R gives them
+// (doubles, or integers and logicals, which are converted), recycles them as
+// R's arithmetic does (to the longest length, or to 0 where one has length
+// 0), and calls the interface's single-call function once per element, so
+// every element is the interface's own result. R's conventions around it:
+//  * an element with an NA argument gives NA, one with NaN (and no NA) NaN,
+//    neither counted as invalid;
+//  * an element the interface refuses, or where the distribution is
+//    undefined, gives NaN and counts as invalid (the R code warns once);
+//  * an inverse with no solution in its range gives NaN and counts below or
+//    above (the R code warns naming the end).
+// The result is list(values, counts), counts = c(invalid, below, above) as
+// doubles.
+//
+// Three cases follow the mathematics where the interface's answer is a
+// convention of its own, and one reaches targets it cannot be given:
+//  * df = 0, x = 0: P(X <= 0) = e^(-nonc/2), the point mass at 0 (the
+//    interface takes x <= 0 as p = 0);
+//  * a quantile at df = +inf: the interface's limit there is p = 0 at every
+//    x, so every lower-tail target above 0 has the quantile +inf (and 0 has
+//    0), as stats gives it;
+//  * a quantile at df = 0 whose target lies within the point mass at 0 is 0
+//    (the interface's inverses take df > 0; beyond the mass they refuse);
+//  * a log-scale target: a tail whose log is above -ln 2 is given as the
+//    other tail, -expm1(log), so a probability near 1 keeps its digits; one
+//    from ln 2^-1022 to -ln 2 as exp(log); below ln 2^-1022, where the
+//    probability is subnormal or 0, the zero of the interface's log tail is
+//    found by solve_log_target (deep_targets.cpp).
+#include <R.h>
+#include <R_ext/Rdynload.h>
+#include <R_ext/Visibility.h>
+#include <Rinternals.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "deep_targets.h"
+#include "dravic.h"
+#include "dravic/ncx2.hpp"
+
+namespace {
+
+using dravic::Inverse;
+using dravic::Outcome;
+using dravic::Tail;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// ln 2^-1022: below it a probability is no longer a normal double.
+constexpr double kLogSmallestNormal = -708.39641853226410622;
+constexpr double kLn2 = 0.69314718055994530942;
+constexpr double kNoncLimit = 0x1p32;
+
+// Three numeric arguments, recycled. The SEXPs are protected by the caller's
+// PROTECT of what coerce() returns.
+struct Columns {
+  const double* v[3];
+  R_xlen_t length[3];
+  R_xlen_t n;
+};
+
+SEXP coerce(SEXP a) { return TYPEOF(a) == REALSXP ? a : Rf_coerceVector(a, REALSXP); }
+
+// Walks the rows, the index of each argument wrapping at its own length.
+struct Cursor {
+  R_xlen_t at[3] = {0, 0, 0};
+  void next(const Columns& c) {
+    for (int k = 0; k < 3; ++k) {
+      if (++at[k] == c.length[k]) at[k] = 0;
+    }
+  }
+};
+
+// Counted as R's vector lengths are, so no count can overflow.
+struct Counts {
+  R_xlen_t invalid = 0;
+  R_xlen_t below = 0;
+  R_xlen_t above = 0;
+};
+
+bool flag(SEXP s) { return Rf_asLogical(s) != 0; }
+
+// NA in any argument: NA; NaN (no NA): NaN. Returns false where the row has
+// neither.
+bool missing_row(double a, double b, double c, double& out) {
+  if (!std::isnan(a) && !std::isnan(b) && !std::isnan(c)) return false;
+  out = (R_IsNA(a) || R_IsNA(b) || R_IsNA(c)) ? NA_REAL : R_NaN;
+  return true;
+}
+
+// Runs `row(a, b, c, counts)` over the recycled arguments into a new double
+// vector; returns list(values, counts).
+template <typename Row>
+SEXP over_rows(SEXP a, SEXP b, SEXP c, const Row& row) {
+  SEXP args[3] = {a, b, c};
+  Columns cols{};
+  int protected_count = 0;
+  cols.n = 0;
+  bool empty = false;
+  for (int k = 0; k < 3; ++k) {
+    SEXP v = PROTECT(coerce(args[k]));
+    ++protected_count;
+    cols.v[k] = REAL(v);
+    cols.length[k] = XLENGTH(v);
+    if (cols.length[k] == 0) empty = true;
+    if (cols.length[k] > cols.n) cols.n = cols.length[k];
+  }
+  if (empty) cols.n = 0;
+  SEXP values = PROTECT(Rf_allocVector(REALSXP, cols.n));
+  ++protected_count;
+  double* out = REAL(values);
+  Counts counts;
+  Cursor cur;
+  for (R_xlen_t i = 0; i < cols.n; ++i) {
+    const double x = cols.v[0][cur.at[0]];
+    const double y = cols.v[1][cur.at[1]];
+    const double z = cols.v[2][cur.at[2]];
+    if (!missing_row(x, y, z, out[i])) out[i] = row(x, y, z, counts);
+    cur.next(cols);
+  }
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 2));
+  ++protected_count;
+  SET_VECTOR_ELT(result, 0, values);
+  SEXP tally = Rf_allocVector(REALSXP, 3);
+  SET_VECTOR_ELT(result, 1, tally);
+  REAL(tally)[0] = static_cast<double>(counts.invalid);
+  REAL(tally)[1] = static_cast<double>(counts.below);
+  REAL(tally)[2] = static_cast<double>(counts.above);
+  UNPROTECT(protected_count);
+  return result;
+}
+
+double solved_or_nan(Outcome o, double v, Counts& counts) {
+  if (o == Outcome::solved) return v;
+  ++counts.invalid;
+  return kNaN;
+}
+
+double inverse_value(const Inverse& r, Counts& counts) {
+  switch (r.outcome) {
+    case Outcome::solved:
+      return r.value;
+    case Outcome::no_solution_below:
+      ++counts.below;
+      return kNaN;
+    case Outcome::no_solution_above:
+      ++counts.above;
+      return kNaN;
+    default:
+      ++counts.invalid;
+      return kNaN;
+  }
+}
+
+// A probability argument of an inverse, as the tail and value to solve for.
+struct Target {
+  bool valid;
+  bool deep;  // below ln 2^-1022: solve from log_target
+  Tail tail;
+  double prob;        // the tail's probability (not deep)
+  double log_target;  // its log (deep)
+};
+
+Target target_of(double given, bool lower, bool log_p) {
+  const Tail named = lower ? Tail::lower : Tail::upper;
+  const Tail other = lower ? Tail::upper : Tail::lower;
+  if (!log_p) return {given >= 0.0 && given <= 1.0, false, named, given, kNaN};
+  if (!(given <= 0.0)) return {false, false, named, kNaN, kNaN};
+  if (given > -kLn2) return {true, false, other, -std::expm1(given), kNaN};
+  if (given >= kLogSmallestNormal || given == -kInf) {
+    return {true, false, named, std::exp(given), kNaN};
+  }
+  return {true, true, named, 0.0, given};
+}
+
+// The quantile where df = +inf: every x has p = 0 there, so the quantile of
+// a lower tail above 0 is +inf, of 0 it is 0.
+double quantile_at_infinite_df(const Target& t) {
+  const bool lower_zero =
+      t.tail == Tail::lower ? (!t.deep && t.prob == 0.0) : (!t.deep && t.prob == 1.0);
+  return lower_zero ? 0.0 : kInf;
+}
+
+bool valid_nonc(double nonc) { return nonc >= 0.0 && nonc < kNoncLimit; }
+
+// Whether a target at df = 0 lies within the point mass e^(-nonc/2) at 0,
+// where the quantile is 0: a lower tail of at most the mass, an upper tail
+// of at least 1 minus it.
+bool within_point_mass(const Target& t, double nonc) {
+  if (t.tail == Tail::lower) return t.deep || t.prob <= std::exp(-0.5 * nonc);
+  return !t.deep && t.prob >= -std::expm1(-0.5 * nonc);
+}
+
+}  // namespace
+
+extern "C" {
+
+SEXP dravic_r_tails(SEXP x, SEXP df, SEXP nonc, SEXP lower_tail, SEXP log_p) {
+  const bool lower = flag(lower_tail);
+  const bool logs = flag(log_p);
+  return over_rows(x, df, nonc, [=](double q, double d, double n, Counts& counts) {
+    if (d == 0.0 && q == 0.0 && valid_nonc(n)) {
+      // The point mass at 0 of df = 0: e^(-nonc/2).
+      if (lower) return logs ? -0.5 * n : std::exp(-0.5 * n);
+      const double upper = -std::expm1(-0.5 * n);
+      return logs ? std::log(upper) : upper;
+    }
+    if (logs) {
+      const dravic::LogTails t = dravic::log_tails({d, n}, q);
+      return solved_or_nan(t.outcome, lower ? t.log_p : t.log_q, counts);
+    }
+    const dravic::Tails t = dravic::tails({d, n}, q);
+    return solved_or_nan(t.outcome, lower ? t.p : t.q, counts);
+  });
+}
+
+SEXP dravic_r_density(SEXP x, SEXP df, SEXP nonc, SEXP log) {
+  const bool logs = flag(log);
+  return over_rows(x, df, nonc, [=](double v, double d, double n, Counts& counts) {
+    const dravic::Value r = logs ? dravic::log_density({d, n}, v) : dravic::density({d, n}, v);
+    return solved_or_nan(r.outcome, r.value, counts);
+  });
+}
+
+SEXP dravic_r_quantile(SEXP p, SEXP df, SEXP nonc, SEXP lower_tail, SEXP log_p) {
+  const bool lower = flag(lower_tail);
+  const bool logs = flag(log_p);
+  return over_rows(p, df, nonc, [=](double given, double d, double n, Counts& counts) {
+    const Target t = target_of(given, lower, logs);
+    if (t.valid && std::isinf(d) && d > 0.0 && valid_nonc(n)) return quantile_at_infinite_df(t);
+    if (t.valid && d == 0.0 && valid_nonc(n) && within_point_mass(t, n)) return 0.0;
+    if (t.valid && t.deep) {
+      const dravic::NoncentralChiSquare dist{d, n};
+      // The interface's own refusals first (df > 0 finite, nonc in range).
+      const Inverse check = dravic::quantile(dist, 0.5, t.tail);
+      if (check.outcome == Outcome::refused_argument) return inverse_value(check, counts);
+      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::x, t.tail == Tail::upper,
+                                                      t.log_target, 0.0, d, n),
+                           counts);
+    }
+    const double prob = t.valid ? t.prob : kNaN;
+    return inverse_value(dravic::quantile({d, n}, prob, t.tail), counts);
+  });
+}
+
+SEXP dravic_r_find_df(SEXP p, SEXP x, SEXP nonc, SEXP lower_tail, SEXP log_p) {
+  const bool lower = flag(lower_tail);
+  const bool logs = flag(log_p);
+  return over_rows(p, x, nonc, [=](double given, double v, double n, Counts& counts) {
+    const Target t = target_of(given, lower, logs);
+    if (t.valid && t.deep) {
+      const Inverse check = dravic::find_df(0.5, v, n, t.tail);
+      if (check.outcome == Outcome::refused_argument || check.outcome == Outcome::undefined) {
+        return inverse_value(check, counts);
+      }
+      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::df, t.tail == Tail::upper,
+                                                      t.log_target, v, 0.0, n),
+                           counts);
+    }
+    return inverse_value(dravic::find_df(t.valid ? t.prob : kNaN, v, n, t.tail), counts);
+  });
+}
+
+SEXP dravic_r_find_nonc(SEXP p, SEXP x, SEXP df, SEXP lower_tail, SEXP log_p) {
+  const bool lower = flag(lower_tail);
+  const bool logs = flag(log_p);
+  return over_rows(p, x, df, [=](double given, double v, double d, Counts& counts) {
+    const Target t = target_of(given, lower, logs);
+    if (t.valid && t.deep) {
+      const Inverse check = dravic::find_nonc(0.5, v, d, t.tail);
+      if (check.outcome == Outcome::refused_argument || check.outcome == Outcome::undefined) {
+        return inverse_value(check, counts);
+      }
+      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::nonc, t.tail == Tail::upper,
+                                                      t.log_target, v, d, 0.0),
+                           counts);
+    }
+    return inverse_value(dravic::find_nonc(t.valid ? t.prob : kNaN, v, d, t.tail), counts);
+  });
+}
+
+}  // extern "C"
+
+namespace {
+
+const R_CallMethodDef kCallMethods[] = {
+    {"tails", reinterpret_cast<DL_FUNC>(&dravic_r_tails), 5},
+    {"density", reinterpret_cast<DL_FUNC>(&dravic_r_density), 4},
+    {"quantile", reinterpret_cast<DL_FUNC>(&dravic_r_quantile), 5},
+    {"find_df", reinterpret_cast<DL_FUNC>(&dravic_r_find_df), 5},
+    {"find_nonc", reinterpret_cast<DL_FUNC>(&dravic_r_find_nonc), 5},
+    {nullptr, nullptr, 0}};
+
+// The library's twenty routines, in the library's own shared object, for
+// .C() by name (every argument by address, as the library takes them). The
+// routines that return a value return it to no one through .C(); they are
+// registered so that every routine is found by its name as the library
+// names it.
+#define DRAVIC_R_ROUTINE(name, args) \
+  { #name, reinterpret_cast < DL_FUNC>(&name), args, nullptr }
+const R_CMethodDef kCMethods[] = {
+    DRAVIC_R_ROUTINE(ipmpar_, 1), DRAVIC_R_ROUTINE(spmpar_, 1), DRAVIC_R_ROUTINE(exparg_, 1),
+    DRAVIC_R_ROUTINE(erf_, 1),    DRAVIC_R_ROUTINE(erfc1_, 2),  DRAVIC_R_ROUTINE(gamma_, 1),
+    DRAVIC_R_ROUTINE(gam1_, 1),   DRAVIC_R_ROUTINE(alngam_, 1), DRAVIC_R_ROUTINE(revlpl_, 3),
+    DRAVIC_R_ROUTINE(rexp_, 1),   DRAVIC_R_ROUTINE(rlog_, 1),   DRAVIC_R_ROUTINE(gratio_, 5),
+    DRAVIC_R_ROUTINE(cumgam_, 4), DRAVIC_R_ROUTINE(cumchi_, 4), DRAVIC_R_ROUTINE(cumchn_, 5),
+    DRAVIC_R_ROUTINE(cdfchn_, 8), DRAVIC_R_ROUTINE(stzror_, 4), DRAVIC_R_ROUTINE(zror_, 7),
+    DRAVIC_R_ROUTINE(stinvr_, 7), DRAVIC_R_ROUTINE(invr_, 5),   {nullptr, nullptr, 0, nullptr}};
+#undef DRAVIC_R_ROUTINE
+
+}  // namespace
+
+// Registration: lookups go to these tables only (no search of the object's
+// symbols); names stay usable, so .C("cumchn_", ..., PACKAGE = "dravic")
+// finds the library's routine as before.
+extern "C" attribute_visible void R_init_dravic(DllInfo* dll) {
+  R_registerRoutines(dll, kCMethods, kCallMethods, nullptr, nullptr);
+  R_useDynamicSymbols(dll, FALSE);
+}
