@@ -17,20 +17,12 @@
 // The result is list(values, counts), counts = c(invalid, below, above) as
 // doubles.
 //
-// Three cases follow the mathematics where the interface's answer is a
-// convention of its own, and one reaches targets it cannot be given:
-//  * df = 0, x = 0: P(X <= 0) = e^(-nonc/2), the point mass at 0 (the
-//    interface takes x <= 0 as p = 0);
-//  * a quantile at df = +inf: the interface's limit there is p = 0 at every
-//    x, so every lower-tail target above 0 has the quantile +inf (and 0 has
-//    0), as stats gives it;
-//  * a quantile at df = 0 whose target lies within the point mass at 0 is 0
-//    (the interface's inverses take df > 0; beyond the mass they refuse);
-//  * a log-scale target: a tail whose log is above -ln 2 is given as the
-//    other tail, -expm1(log), so a probability near 1 keeps its digits; one
-//    from ln 2^-1022 to -ln 2 as exp(log); below ln 2^-1022, where the
-//    probability is subnormal or 0, the zero of the interface's log tail is
-//    found by solve_log_target (deep_targets.cpp).
+// One case follows stats where the interface's inverses refuse: a quantile
+// at df = +inf, where the interface's limit is p = 0 at every x, so every
+// lower-tail target above 0 has the quantile +inf (and 0 has 0). The point
+// mass at 0 of df = 0 (P(X <= 0) = e^(-nonc/2)) and the log-scale targets,
+// at any depth (the inverses' *_from_log forms take the log itself; a log
+// above -ln 2 is the other tail at -expm1 of it), are the interface's own.
 #include <R.h>
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
@@ -40,7 +32,6 @@
 #include <cstddef>
 #include <limits>
 
-#include "deep_targets.h"
 #include "dravic.h"
 #include "dravic/ncx2.hpp"
 
@@ -52,9 +43,6 @@ using dravic::Tail;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// ln 2^-1022: below it a probability is no longer a normal double.
-constexpr double kLogSmallestNormal = -708.39641853226410622;
-constexpr double kLn2 = 0.69314718055994530942;
 constexpr double kNoncLimit = 0x1p32;
 
 // Three numeric arguments, recycled. The SEXPs are protected by the caller's
@@ -158,44 +146,28 @@ double inverse_value(const Inverse& r, Counts& counts) {
   }
 }
 
-// A probability argument of an inverse, as the tail and value to solve for.
+// A probability argument of an inverse: given as a probability or as its
+// log (log.p).
 struct Target {
-  bool valid;
-  bool deep;  // below ln 2^-1022: solve from log_target
   Tail tail;
-  double prob;        // the tail's probability (not deep)
-  double log_target;  // its log (deep)
+  double given;
+  bool log_p;
 };
 
-Target target_of(double given, bool lower, bool log_p) {
-  const Tail named = lower ? Tail::lower : Tail::upper;
-  const Tail other = lower ? Tail::upper : Tail::lower;
-  if (!log_p) return {given >= 0.0 && given <= 1.0, false, named, given, kNaN};
-  if (!(given <= 0.0)) return {false, false, named, kNaN, kNaN};
-  if (given > -kLn2) return {true, false, other, -std::expm1(given), kNaN};
-  if (given >= kLogSmallestNormal || given == -kInf) {
-    return {true, false, named, std::exp(given), kNaN};
-  }
-  return {true, true, named, 0.0, given};
-}
-
 // The quantile where df = +inf: every x has p = 0 there, so the quantile of
-// a lower tail above 0 is +inf, of 0 it is 0.
-double quantile_at_infinite_df(const Target& t) {
-  const bool lower_zero =
-      t.tail == Tail::lower ? (!t.deep && t.prob == 0.0) : (!t.deep && t.prob == 1.0);
+// a lower tail above 0 is +inf, of 0 it is 0 (NaN for a target outside
+// [0, 1], or a log above 0).
+double quantile_at_infinite_df(const Target& t, Counts& counts) {
+  const double prob = t.log_p ? std::exp(t.given) : t.given;
+  if (!(prob >= 0.0 && prob <= 1.0)) {
+    ++counts.invalid;
+    return kNaN;
+  }
+  const bool lower_zero = t.tail == Tail::lower ? prob == 0.0 : prob == 1.0;
   return lower_zero ? 0.0 : kInf;
 }
 
 bool valid_nonc(double nonc) { return nonc >= 0.0 && nonc < kNoncLimit; }
-
-// Whether a target at df = 0 lies within the point mass e^(-nonc/2) at 0,
-// where the quantile is 0: a lower tail of at most the mass, an upper tail
-// of at least 1 minus it.
-bool within_point_mass(const Target& t, double nonc) {
-  if (t.tail == Tail::lower) return t.deep || t.prob <= std::exp(-0.5 * nonc);
-  return !t.deep && t.prob >= -std::expm1(-0.5 * nonc);
-}
 
 }  // namespace
 
@@ -205,12 +177,6 @@ SEXP dravic_r_tails(SEXP x, SEXP df, SEXP nonc, SEXP lower_tail, SEXP log_p) {
   const bool lower = flag(lower_tail);
   const bool logs = flag(log_p);
   return over_rows(x, df, nonc, [=](double q, double d, double n, Counts& counts) {
-    if (d == 0.0 && q == 0.0 && valid_nonc(n)) {
-      // The point mass at 0 of df = 0: e^(-nonc/2).
-      if (lower) return logs ? -0.5 * n : std::exp(-0.5 * n);
-      const double upper = -std::expm1(-0.5 * n);
-      return logs ? std::log(upper) : upper;
-    }
     if (logs) {
       const dravic::LogTails t = dravic::log_tails({d, n}, q);
       return solved_or_nan(t.outcome, lower ? t.log_p : t.log_q, counts);
@@ -229,59 +195,35 @@ SEXP dravic_r_density(SEXP x, SEXP df, SEXP nonc, SEXP log) {
 }
 
 SEXP dravic_r_quantile(SEXP p, SEXP df, SEXP nonc, SEXP lower_tail, SEXP log_p) {
-  const bool lower = flag(lower_tail);
+  const Tail tail = flag(lower_tail) ? Tail::lower : Tail::upper;
   const bool logs = flag(log_p);
   return over_rows(p, df, nonc, [=](double given, double d, double n, Counts& counts) {
-    const Target t = target_of(given, lower, logs);
-    if (t.valid && std::isinf(d) && d > 0.0 && valid_nonc(n)) return quantile_at_infinite_df(t);
-    if (t.valid && d == 0.0 && valid_nonc(n) && within_point_mass(t, n)) return 0.0;
-    if (t.valid && t.deep) {
-      const dravic::NoncentralChiSquare dist{d, n};
-      // The interface's own refusals first (df > 0 finite, nonc in range).
-      const Inverse check = dravic::quantile(dist, 0.5, t.tail);
-      if (check.outcome == Outcome::refused_argument) return inverse_value(check, counts);
-      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::x, t.tail == Tail::upper,
-                                                      t.log_target, 0.0, d, n),
-                           counts);
-    }
-    const double prob = t.valid ? t.prob : kNaN;
-    return inverse_value(dravic::quantile({d, n}, prob, t.tail), counts);
+    const Target t{tail, given, logs};
+    if (std::isinf(d) && d > 0.0 && valid_nonc(n)) return quantile_at_infinite_df(t, counts);
+    const dravic::NoncentralChiSquare dist{d, n};
+    return inverse_value(logs ? dravic::quantile_from_log(dist, given, tail)
+                              : dravic::quantile(dist, given, tail),
+                         counts);
   });
 }
 
 SEXP dravic_r_find_df(SEXP p, SEXP x, SEXP nonc, SEXP lower_tail, SEXP log_p) {
-  const bool lower = flag(lower_tail);
+  const Tail tail = flag(lower_tail) ? Tail::lower : Tail::upper;
   const bool logs = flag(log_p);
   return over_rows(p, x, nonc, [=](double given, double v, double n, Counts& counts) {
-    const Target t = target_of(given, lower, logs);
-    if (t.valid && t.deep) {
-      const Inverse check = dravic::find_df(0.5, v, n, t.tail);
-      if (check.outcome == Outcome::refused_argument || check.outcome == Outcome::undefined) {
-        return inverse_value(check, counts);
-      }
-      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::df, t.tail == Tail::upper,
-                                                      t.log_target, v, 0.0, n),
-                           counts);
-    }
-    return inverse_value(dravic::find_df(t.valid ? t.prob : kNaN, v, n, t.tail), counts);
+    return inverse_value(logs ? dravic::find_df_from_log(given, v, n, tail)
+                              : dravic::find_df(given, v, n, tail),
+                         counts);
   });
 }
 
 SEXP dravic_r_find_nonc(SEXP p, SEXP x, SEXP df, SEXP lower_tail, SEXP log_p) {
-  const bool lower = flag(lower_tail);
+  const Tail tail = flag(lower_tail) ? Tail::lower : Tail::upper;
   const bool logs = flag(log_p);
   return over_rows(p, x, df, [=](double given, double v, double d, Counts& counts) {
-    const Target t = target_of(given, lower, logs);
-    if (t.valid && t.deep) {
-      const Inverse check = dravic::find_nonc(0.5, v, d, t.tail);
-      if (check.outcome == Outcome::refused_argument || check.outcome == Outcome::undefined) {
-        return inverse_value(check, counts);
-      }
-      return inverse_value(dravic_r::solve_log_target(dravic_r::Sought::nonc, t.tail == Tail::upper,
-                                                      t.log_target, v, d, 0.0),
-                           counts);
-    }
-    return inverse_value(dravic::find_nonc(t.valid ? t.prob : kNaN, v, d, t.tail), counts);
+    return inverse_value(logs ? dravic::find_nonc_from_log(given, v, d, tail)
+                              : dravic::find_nonc(given, v, d, tail),
+                         counts);
   });
 }
 
