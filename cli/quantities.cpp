@@ -37,8 +37,6 @@ void set_parameter(Parameters& values, Quantity q, double v) {
 }
 
 const char* const kDomain =
-    "p and q in [0, 1], x >= 0, df > 0 and 0 <= nonc < 2^32 (4294967296), except\n"
-    "where df and x are near each other above about 1.3e29, beyond the range of the\n"
-    "incomplete gamma ratio";
+    "p and q in [0, 1], x >= 0, df > 0 and 0 <= nonc < 2^32 (4294967296)";
 
 }  // namespace dravic_cli

@@ -124,8 +124,8 @@ enum class Outcome : int {
   refused_argument,   // an argument outside the domain: status and bound say which
   no_solution_below,  // an inverse whose solution would lie below its range
   no_solution_above,  // an inverse whose solution would lie above its range
-  undefined,          // the distribution is undefined there (df and x near each other
-                      // above about 1.3e29, beyond the incomplete gamma ratio)
+  undefined,          // no answer there: the quantity does not depend on the parameter
+                      // sought (df or nonc at x = 0 or +inf), or no method serves the point
 };
 
 // Which tail a probability is: lower p = P(X <= x) or upper q = P(X > x).

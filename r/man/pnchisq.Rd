@@ -67,12 +67,10 @@ qnchisq(p, df, ncp = 0, lower.tail = TRUE, log.p = FALSE)
   \code{pchisq(1, Inf)} and the limit for \code{qchisq}); \code{df = 0} has
   its point mass \code{exp(-ncp/2)} at 0, so \code{pnchisq(0, 0)} is 1
   (\code{stats}' central form gives 0); the quantile at \code{df = 0} is 0
-  for a target within the point mass, and \code{NaN} with a warning beyond
-  it (the interface's inverses take \code{df > 0}); \code{ncp} at or above
+  for a target within the point mass, and beyond it the continuous part's
+  (the x whose lower tail, mass included, is the target); \code{ncp} at or above
   \eqn{2^{32}} is outside the library's range and gives \code{NaN} with a
-  warning; non-numeric arguments stop with \code{stats}' message. Degrees of
-  freedom and \code{x} near each other above about \code{1.3e29}, beyond the
-  incomplete gamma ratio's range, give \code{NaN} with a warning.
+  warning; non-numeric arguments stop with \code{stats}' message.
 
   Arguments are recycled to the length of the longest; \code{NA} gives
   \code{NA}; values outside the domain give \code{NaN} with one warning

@@ -17,12 +17,15 @@ for (kind in c("lower0", "upper0")) {
 }
 expect_equal(pnchisq(c(1, 10), 0, 2), c(0.5301304, 0.9766501), tolerance = 1e-7,
              info = "the values stats gives at df = 0")
-# The inverses take df > 0 (the interface's domain): at df = 0 they give
-# NaN with the warning.
-for (got in list(run(qnchisq(0.5, 0, 2)), run(nchisq_ncp(0.5, 1, 0)))) {
-  expect_true(is.nan(got$value))
-  expect_identical(got$warnings, "NaNs produced")
-}
+# The quantile at df = 0 beyond the mass is the continuous part's; the
+# noncentrality's inverse takes df > 0 (the interface's domain): at df = 0
+# it gives NaN with the warning.
+q0 <- run(qnchisq(0.5, 0, 2))
+expect_identical(length(q0$warnings), 0L)
+expect_equal(pnchisq(q0$value, 0, 2), 0.5, tolerance = 1e-13)
+got <- run(nchisq_ncp(0.5, 1, 0))
+expect_true(is.nan(got$value))
+expect_identical(got$warnings, "NaNs produced")
 
 # A solution beyond the driver's range: at x = 12000, df = 1 the upper
 # tail is 6.8e-22 at ncp = 10000 (reference), absorbed against a target of

@@ -65,10 +65,10 @@ if (requireNamespace("pwr", quietly = TRUE)) {
                tolerance = 1e-10)
 }
 expect_error(power_chisq_test(w = c(0.3, -1), df = 3, power = 0.8), "'w' must be positive")
-# A warning of the computation names the user's call: at df = 1e32 the
-# distribution is undefined near its mean (beyond the incomplete gamma
-# ratio's range), so the power is NaN with a warning.
-got <- tryCatch(power_chisq_test(w = 1, N = 1, df = 1e32), warning = function(w) w)
+# A warning of the computation names the user's call: at N = 5e9 and w = 1
+# the noncentrality N w^2 lies above the 2^32 the distribution serves, so
+# the power is NaN with a warning.
+got <- tryCatch(power_chisq_test(w = 1, N = 5e9, df = 3), warning = function(w) w)
 expect_inherits(got, "warning")
 expect_identical(conditionCall(got)[[1L]], as.name("power_chisq_test"))
 f <- function() power_chisq_test(w = 0.3, df = 3, power = 0.8, sig.level = c(0.05, 2))

@@ -22,8 +22,6 @@ table <- list(
   list(call = quote(pnchisq(0, 0, 1)), stats = exp(-0.5), dravic = exp(-0.5)),
   list(call = quote(qnchisq(0.5, 0)), stats = 0, dravic = 0),
   list(call = quote(qnchisq(0.5, 0, 1)), stats = 1.948256e-308, dravic = 0),
-  # Beyond the mass the inverses take df > 0: NaN with a warning.
-  list(call = quote(qnchisq(0.9, 0, 1)), stats = NA, dravic = NaN, warns = TRUE),
   # ncp at or above 2^32 is outside the library's range: NaN with a warning
   # (stats gives values, or a search that does not converge).
   list(call = quote(pnchisq(1, 3, 2^32)), stats = 0, dravic = NaN, warns = TRUE),
@@ -45,6 +43,11 @@ for (row in table) {
   expect_equal(got$value, row$dravic, tolerance = 1e-13, info = info)
   expect_identical(length(got$warnings) > 0L, isTRUE(row$warns), info = info)
 }
+# Beyond the mass the quantile at df = 0 is the continuous part's (stats
+# gives NA): the x whose lower tail, mass included, is the target.
+got <- run(qnchisq(0.9, 0, 1))
+expect_identical(length(got$warnings), 0L)
+expect_equal(pnchisq(got$value, 0, 1), 0.9, tolerance = 1e-13)
 # Errors are worded as stats words them.
 for (f in list(pnchisq, qnchisq, dnchisq)) {
   expect_error(f("1", 3), "^Non-numeric argument to mathematical function$")
