@@ -36,7 +36,6 @@ void set_parameter(Parameters& values, Quantity q, double v) {
   }
 }
 
-const char* const kDomain =
-    "p and q in [0, 1], x >= 0, df > 0 and 0 <= nonc < 2^32 (4294967296)";
+const char* const kDomain = "p and q in [0, 1], x >= 0, df > 0 and 0 <= nonc < 2^32 (4294967296)";
 
 }  // namespace dravic_cli
