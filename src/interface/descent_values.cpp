@@ -36,7 +36,6 @@
 #include <limits>
 
 #include "noncentral/descent_path.h"
-#include "special/erf.h"
 
 namespace dravic {
 namespace {
@@ -45,41 +44,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSmallestHalvedExactly = 0x1p-1021;
-// A smaller tail with a larger exponent lies below 2^-1074.
-constexpr double kUnderflowExponent = 746.0;
-
-struct NodeSums {
-  double tail = 0.0;
-  double density = 0.0;
-  double shifted = 0.0;
-  double df_slope = 0.0;
-};
-
-NodeSums sum_nodes(const DescentSaddle& s, unsigned want) noexcept {
-  NodeSums sums;
-  const double h = s.step;
-  for (int j = 0; j < kDescentMostNodes; ++j) {
-    const double v = (static_cast<double>(j) + 0.5) * h;
-    if (!(v < kPi)) break;
-    const PathNode n = path_node(s, v);
-    const double e = std::exp(n.psi);
-    if ((want & (kWantTail | kWantDfSlope)) != 0u) sums.tail += e * tail_bracket(s, n);
-    if ((want & kWantDensity) != 0u) {
-      sums.density += e * (n.cosh_sigma + n.sinh_sigma) * (n.cos_v + n.sigma_prime * n.sin_v);
-    }
-    if ((want & kWantShiftedDensity) != 0u) sums.shifted += e;
-    if ((want & kWantDfSlope) != 0u) {
-      // Im[(alpha + iv)(sigma' + i)(A - iB)] / (A^2 + B^2), alpha = ln s0 + sigma.
-      const PoleDistance d = pole_distance(s, n);
-      const double alpha = s.log_s0 + n.sigma;
-      const double real = n.sigma_prime * d.a + d.b;
-      const double imaginary = d.a - n.sigma_prime * d.b;
-      sums.df_slope += e * (alpha * imaginary + v * real) / (d.a * d.a + d.b * d.b);
-    }
-    if (!(n.psi >= kDescentLastExponent)) break;
-  }
-  return sums;
-}
 
 // ln(factor) - E0, the exponent's low part last.
 double minus_exponent_plus_log(const TwoDouble& e0, double factor) noexcept {
@@ -100,13 +64,11 @@ std::optional<DescentValues> descent_values(double x, double df, double nonc,
   const TwoDouble e0{e0_high, s.e0.high > 0.0 ? s.e0.low : 0.0};
   DescentValues out{s.lower, kNaN, kNaN, {kNaN, 0.0}, kNaN, kNaN};
   if ((want & (kWantTail | kWantDfSlope)) != 0u) {
-    const double t = sums.tail * (h / kPi);
-    const double bracket = 0.5 * erfc1(1, std::sqrt(e0_high)) + (s.lower ? -t : t);
+    const double bracket = small_tail_bracket(s, sums.tail);
     if (!(bracket > 0.0)) return std::nullopt;  // not met where the rule serves
     out.log_small = minus_exponent_plus_log(e0, bracket);
     // As the cumulative forms it (descent_quadrature.cpp), to the same bits.
-    const double small =
-        s.e0.high > kUnderflowExponent ? 0.0 : std::exp(-e0_high) * (1.0 - s.e0.low) * bracket;
+    const double small = small_tail(s, bracket);
     out.small = small > 1.0 ? 1.0 : small;
     if ((want & kWantDfSlope) != 0u) {
       // dq/d df = (1/2) dq/dm; dp/d df = -dq/d df; both over the tail e^-E0 bracket.

@@ -6,17 +6,14 @@
 #include <optional>
 
 #include "base/two_double.h"
+#include "noncentral/descent_path.h"
 
 namespace dravic {
 
-// What a pass is asked for (any combination).
-enum DescentWant : unsigned {
-  kWantTail = 1,            // ln of the small tail
-  kWantDensity = 2,         // ln f(x)
-  kWantShiftedDensity = 4,  // ln f(x; df + 2, nonc): the tails' slope in nonc
-  kWantDfSlope = 8,         // d ln(small tail) / d df (with the tail)
-};
-
+// What a pass is asked for (any combination of the DescentWant flags of
+// noncentral/descent_path.h): the small tail with kWantTail, ln f(x) with
+// kWantDensity, ln f(x; df + 2, nonc) with kWantShiftedDensity, d ln(small
+// tail) / d df (and the tail) with kWantDfSlope.
 struct DescentValues {
   bool lower;                  // the small tail is p (x below the mean), else q
   double small;                // the small tail itself (0 below 2^-1074), as

@@ -76,6 +76,7 @@
 #include <cmath>
 
 #include "base/horner.h"
+#include "special/erf.h"
 #include "special/residuals.h"
 
 namespace dravic {
@@ -88,7 +89,12 @@ constexpr double kSmallestSaddle = 30.0;
 constexpr double kStepScale = 0.7;
 // Above this k the path's forms are taken in 1/k.
 constexpr double kLargestK = 1e100;
+constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
+// The rule's nodes stop at the first node with psi below this.
+constexpr double kLastExponent = -40.0;
+// More nodes than the rule ever takes (at most 15 from R = 30 on).
+constexpr int kMostNodes = 32;
 // Below these arguments the deviations come from their series.
 constexpr double kSineSeriesBelow = 1.0;
 constexpr double kAsinhSeriesBelow = 0.25;
@@ -213,6 +219,23 @@ std::optional<DescentSaddle> descent_saddle(double x, double df, double nonc,
   return s;
 }
 
+namespace {
+
+// The path's quantities at the node v in (0, pi).
+struct PathNode {
+  double psi;  // the integrand's exponent relative to the saddle, <= 0
+  double sin_v;
+  double cos_v;
+  double one_minus_cos;
+  double sinh_sigma;   // X = sinh sigma
+  double cosh_sigma;   // C
+  double sigma;        // sigma(v)
+  double sigma_prime;  // d sigma / dv
+  double psi_prime;    // d psi / dv
+  double exp_minus_sigma;
+  double expm1_minus_sigma;
+};
+
 PathNode path_node(const DescentSaddle& s, double v) noexcept {
   PathNode n{};
   // The trigonometric parts: below v = 1 all from their series (sin v = v -
@@ -272,12 +295,20 @@ PathNode path_node(const DescentSaddle& s, double v) noexcept {
   return n;
 }
 
+// A + iB = (1 + tau) e^-(sigma + iv) - 1 at a node.
+struct PoleDistance {
+  double a;
+  double b;
+};
+
 PoleDistance pole_distance(const DescentSaddle& s, const PathNode& n) noexcept {
   const double a = (s.one_plus_tau * n.expm1_minus_sigma + s.tau) * n.cos_v - n.one_minus_cos;
   const double b = -s.one_plus_tau * n.exp_minus_sigma * n.sin_v;
   return {a, b};
 }
 
+// The bracket of the tails' integral T at a node, without its factor e^psi
+// (the pole at s = 1 removed): (A - sigma' B)/(A^2 + B^2) - eta w'/(w^2 + eta^2).
 double tail_bracket(const DescentSaddle& s, const PathNode& n) noexcept {
   // w = sign(v) sqrt(-2 psi / R), so that e^psi = e^(-R w^2 / 2).
   const double w2 = n.psi * s.minus_two_over_r;
@@ -287,6 +318,48 @@ double tail_bracket(const DescentSaddle& s, const PathNode& n) noexcept {
   // eta w' / (w^2 + eta^2), w' = -psi' / (R w).
   const double removed = -s.eta * n.psi_prime / (s.r * w * (w2 + s.eta * s.eta));
   return pole_part - removed;
+}
+
+}  // namespace
+
+NodeSums sum_nodes(const DescentSaddle& s, unsigned want) noexcept {
+  NodeSums sums;
+  // The nodes stop once psi < -40; with R >= 30 that happens before pi
+  // (psi <= -R (1 - cos v)), and the bound on j makes the end evident.
+  const double h = s.step;
+  for (int j = 0; j < kMostNodes; ++j) {
+    const double v = (static_cast<double>(j) + 0.5) * h;
+    if (!(v < kPi)) break;
+    const PathNode n = path_node(s, v);
+    const double e = std::exp(n.psi);
+    if ((want & (kWantTail | kWantDfSlope)) != 0u) sums.tail = sums.tail + e * tail_bracket(s, n);
+    if ((want & kWantDensity) != 0u) {
+      sums.density += e * (n.cosh_sigma + n.sinh_sigma) * (n.cos_v + n.sigma_prime * n.sin_v);
+    }
+    if ((want & kWantShiftedDensity) != 0u) sums.shifted += e;
+    if ((want & kWantDfSlope) != 0u) {
+      // Im[(alpha + iv)(sigma' + i)(A - iB)] / (A^2 + B^2), alpha = ln s0 + sigma.
+      const PoleDistance d = pole_distance(s, n);
+      const double alpha = s.log_s0 + n.sigma;
+      const double real = n.sigma_prime * d.a + d.b;
+      const double imaginary = d.a - n.sigma_prime * d.b;
+      sums.df_slope += e * (alpha * imaginary + v * real) / (d.a * d.a + d.b * d.b);
+    }
+    if (!(n.psi >= kLastExponent)) break;
+  }
+  return sums;
+}
+
+double small_tail_bracket(const DescentSaddle& s, double tail_sum) noexcept {
+  const double e0_high = s.e0.high > 0.0 ? s.e0.high : 0.0;
+  const double t = tail_sum * (s.step / kPi);
+  return 0.5 * erfc1(1, std::sqrt(e0_high)) + (s.lower ? -t : t);
+}
+
+double small_tail(const DescentSaddle& s, double bracket) noexcept {
+  if (s.e0.high > kDescentUnderflowExponent) return 0.0;
+  const double e0_high = s.e0.high > 0.0 ? s.e0.high : 0.0;
+  return std::exp(-e0_high) * (1.0 - s.e0.low) * bracket;
 }
 
 }  // namespace dravic

@@ -41,38 +41,35 @@ struct DescentSaddle {
 std::optional<DescentSaddle> descent_saddle(double x, double df, double nonc,
                                             bool any_magnitude) noexcept;
 
-// The path's quantities at the node v in (0, pi).
-struct PathNode {
-  double psi;  // the integrand's exponent relative to the saddle, <= 0
-  double sin_v;
-  double cos_v;
-  double one_minus_cos;
-  double sinh_sigma;   // X = sinh sigma
-  double cosh_sigma;   // C
-  double sigma;        // sigma(v)
-  double sigma_prime;  // d sigma / dv
-  double psi_prime;    // d psi / dv
-  double exp_minus_sigma;
-  double expm1_minus_sigma;
+// What a pass over the nodes sums (any combination).
+enum DescentWant : unsigned {
+  kWantTail = 1,            // the tails' integral T
+  kWantDensity = 2,         // the density's integral
+  kWantShiftedDensity = 4,  // f(x; df + 2, nonc)'s integral: the tails' slope in nonc
+  kWantDfSlope = 8,         // dq/dm's integral (the tail's is summed beside it)
 };
 
-PathNode path_node(const DescentSaddle& s, double v) noexcept;
-
-// The bracket of the tails' integral T at a node, without its factor e^psi
-// (the pole at s = 1 removed): (A - sigma' B)/(A^2 + B^2) - eta w'/(w^2 + eta^2).
-double tail_bracket(const DescentSaddle& s, const PathNode& n) noexcept;
-
-// A + iB = (1 + tau) e^-(sigma + iv) - 1 at a node.
-struct PoleDistance {
-  double a;
-  double b;
+// The rule's sums over the nodes, each without its factor h / pi (see
+// descent_path.cpp for the integrands).
+struct NodeSums {
+  double tail = 0.0;
+  double density = 0.0;
+  double shifted = 0.0;
+  double df_slope = 0.0;
 };
-PoleDistance pole_distance(const DescentSaddle& s, const PathNode& n) noexcept;
 
-// The rule's nodes stop at the first node with psi below this.
-inline constexpr double kDescentLastExponent = -40.0;
-// More nodes than the rule ever takes (at most 15 from R = 30 on).
-inline constexpr int kDescentMostNodes = 32;
+// One pass over the nodes, the exponentials shared by every sum asked for;
+// for a saddle whose path serves.
+NodeSums sum_nodes(const DescentSaddle& s, unsigned want) noexcept;
+
+// erfcx(sqrt E0)/2 - T (p, below the mean) or + T (q), from the tail's sum:
+// the small tail is e^-E0 times it.
+double small_tail_bracket(const DescentSaddle& s, double tail_sum) noexcept;
+
+// The small tail e^-E0 bracket, E0's low part applied as a factor; 0 where E0
+// puts it below 2^-1074 (above kDescentUnderflowExponent).
+inline constexpr double kDescentUnderflowExponent = 746.0;
+double small_tail(const DescentSaddle& s, double bracket) noexcept;
 
 }  // namespace dravic
 

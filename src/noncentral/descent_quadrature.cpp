@@ -36,43 +36,20 @@
 #include <cmath>
 
 #include "noncentral/descent_path.h"
-#include "special/erf.h"
 
 namespace dravic {
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-// A smaller tail with a larger exponent lies below 2^-1074.
-constexpr double kUnderflowExponent = 746.0;
-
-}  // namespace
 
 std::optional<Probabilities> descent_quadrature(double x, double df, double nonc) noexcept {
   const std::optional<DescentSaddle> saddle = descent_saddle(x, df, nonc, false);
   if (!saddle) return std::nullopt;
   const DescentSaddle& s = *saddle;
   const bool lower = s.lower;
-  if (s.e0.high > kUnderflowExponent) {
+  if (s.e0.high > kDescentUnderflowExponent) {
     return lower ? Probabilities{0.0, 1.0} : Probabilities{1.0, 0.0};
   }
-  const double e0_high = s.e0.high > 0.0 ? s.e0.high : 0.0;
   // The exponent holds for every R; the path needs R >= 30.
   if (!s.path_serves) return std::nullopt;
-
-  // The nodes stop once psi < -40; with R >= 30 that happens before pi
-  // (psi <= -R (1 - cos v)), and the bound on j makes the end evident.
-  const double h = s.step;
-  double sum = 0.0;
-  for (int j = 0; j < kDescentMostNodes; ++j) {
-    const double v = (static_cast<double>(j) + 0.5) * h;
-    if (!(v < kPi)) break;
-    const PathNode node = path_node(s, v);
-    sum = sum + std::exp(node.psi) * tail_bracket(s, node);
-    if (!(node.psi >= kDescentLastExponent)) break;
-  }
-  const double t = sum * (h / kPi);
-  const double bracket = 0.5 * erfc1(1, std::sqrt(e0_high)) + (lower ? -t : t);
-  double small = std::exp(-e0_high) * (1.0 - s.e0.low) * bracket;
+  double small = small_tail(s, small_tail_bracket(s, sum_nodes(s, kWantTail).tail));
   if (!(small >= 0.0)) small = 0.0;
   if (small > 1.0) small = 1.0;
   const double other = complement(small);
