@@ -38,13 +38,11 @@ constexpr double kRuleAboveX = 1e100;
 // Beyond this product nonc x the mixture's largest terms lie past index 1e11,
 // which its log-scale sum does not reach.
 constexpr double kMixtureReach = 4e22;
-constexpr double kSmallestHalvedExactly = 0x1p-1021;
 constexpr double kTinyShape = 0x1p-1000;
 constexpr double kDeepLogDensity = -100.0;
 // A small tail with a larger exponent lies below 2^-1074 (its bracket is at
-// most 1/2 there), and nonc of the rule's domain.
+// most 1/2 there).
 constexpr double kBelowEveryDouble = 750.0;
-constexpr double kNoncLimitForRule = 0x1p32;
 constexpr double kTinyShapeLargestX = 700.0;
 
 bool finite_point(double x, double df) noexcept {
@@ -115,11 +113,9 @@ double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bo
   if (std::isinf(df)) return upper ? 0.0 : -kInf;
   // The rule wherever its path is concentrated (R >= 30), at every nonc:
   // a fixed cost where the log-scale sum walks sqrt(nonc x) indices.
-  if (x >= kSmallestHalvedExactly) {
-    const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail);
-    // Exact comparison intended: the rule's small tail is the one asked for.
-    if (r && r->lower == !upper) return r->log_small;
-  }
+  const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail);
+  // Exact comparison intended: the rule's small tail is the one asked for.
+  if (r && r->lower == !upper) return r->log_small;
   if (upper && df < kTinyShape && nonc < kTinyShape && x <= kTinyShapeLargestX) {
     return tiny_shape_log_upper(x, df, nonc);
   }
@@ -129,9 +125,6 @@ double log_tail_of(const Probabilities& pr, double x, double df, double nonc, bo
 }
 
 std::optional<LogPair> deep_log_tails(double x, double df, double nonc) noexcept {
-  if (!(finite_point(x, df) && x >= kSmallestHalvedExactly && nonc < kNoncLimitForRule)) {
-    return std::nullopt;
-  }
   const std::optional<double> e0 = descent_exponent(x, df, nonc);
   if (!e0 || !(*e0 > kBelowEveryDouble)) return std::nullopt;
   const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantTail);
@@ -149,27 +142,36 @@ double rule_log_slope(const DescentValues& r, double x, double df, double nonc) 
   return -0.5 + (0.5 * df - 1.0) / x + nonc * ratio / (2.0 * x);
 }
 
+// ln f from the rule, and beside it d ln f / dx where log_slope is not null;
+// empty where the rule does not serve the point.
+std::optional<TwoDouble> rule_log_density(double x, double df, double nonc,
+                                          double* log_slope) noexcept {
+  const unsigned want = log_slope != nullptr ? kWantDensity | kWantShiftedDensity : kWantDensity;
+  const std::optional<DescentValues> r = descent_values(x, df, nonc, want);
+  if (!r || std::isnan(r->log_density.high)) return std::nullopt;
+  if (log_slope != nullptr) *log_slope = rule_log_slope(*r, x, df, nonc);
+  return r->log_density;
+}
+
+// d ln T / d df for the tail asked from the rule's slope of the small tail S
+// (for the larger tail T = 1 - S: -(dS/d df) / T).
+double asked_df_slope(const DescentValues& r, bool upper, double log_tail) noexcept {
+  if (r.lower == !upper) return r.df_slope;  // exact comparison intended: the small tail
+  return -r.df_slope * std::exp(r.log_small - log_tail);
+}
+
 }  // namespace
 
 TwoDouble log_density_pair(double x, double df, double nonc, double* log_slope) noexcept {
-  const unsigned want = log_slope != nullptr ? kWantDensity | kWantShiftedDensity : kWantDensity;
   if (descent_values_serve(x, df, nonc)) {
-    const std::optional<DescentValues> r = descent_values(x, df, nonc, want);
-    if (r && !std::isnan(r->log_density.high)) {
-      if (log_slope != nullptr) *log_slope = rule_log_slope(*r, x, df, nonc);
-      return r->log_density;
-    }
+    if (const std::optional<TwoDouble> r = rule_log_density(x, df, nonc, log_slope)) return *r;
   }
   const TwoDouble l = log_mixture(x, df, nonc, MixtureQuantity::density, log_slope);
   // The mixture's exponent carries a few units of 1e-16 of its size: deep in
   // a tail (a density below e^-100) the rule, where its path is concentrated
   // (R >= 30), keeps more of it.
-  if (l.high < kDeepLogDensity && x >= kSmallestHalvedExactly && std::isfinite(x)) {
-    const std::optional<DescentValues> r = descent_values(x, df, nonc, want);
-    if (r && !std::isnan(r->log_density.high)) {
-      if (log_slope != nullptr) *log_slope = rule_log_slope(*r, x, df, nonc);
-      return r->log_density;
-    }
+  if (l.high < kDeepLogDensity) {
+    if (const std::optional<TwoDouble> r = rule_log_density(x, df, nonc, log_slope)) return *r;
   }
   return l;
 }
@@ -200,8 +202,7 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
             std::exp((r->log_density.high + r->log_density.low) - r->log_shifted_density);
         e.shifted_ratio = (x / nonc) * inverse_ratio - df / nonc;
       }
-      // d ln T / d df for the larger tail T = 1 - S: -(dS/d df) / T.
-      e.df_slope = small_asked ? r->df_slope : -r->df_slope * std::exp(r->log_small - e.log_tail);
+      e.df_slope = asked_df_slope(*r, upper, e.log_tail);
       return e;
     }
   }
@@ -222,13 +223,12 @@ TailEvaluation evaluate_tail(double x, double df, double nonc, bool upper,
     const double mean_shape = 1.0 + x * (log_slope + 0.5);
     e.shifted_ratio = (mean_shape - 0.5 * (df + 2.0)) / (0.5 * nonc);
   }
-  if (slope == SlopeWanted::df && finite_point(x, df) && x >= kSmallestHalvedExactly) {
+  if (slope == SlopeWanted::df) {
     // The mixture has no slope in df; the rule's serves Newton's iteration
     // wherever its path is concentrated (R >= 30), the tail staying the
     // mixture's.
     if (const std::optional<DescentValues> r = descent_values(x, df, nonc, kWantDfSlope)) {
-      const bool small_asked = r->lower == !upper;
-      e.df_slope = small_asked ? r->df_slope : -r->df_slope * std::exp(r->log_small - e.log_tail);
+      e.df_slope = asked_df_slope(*r, upper, e.log_tail);
     }
   }
   return e;
