@@ -52,6 +52,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/constants.h"
 #include "base/probabilities.h"
 #include "base/two_double.h"
 #include "dravic/ncx2.hpp"
@@ -70,7 +71,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kUnit = 0x1p-52;
 constexpr double kSmallest = 0x1p-1074;
 constexpr double kSmallestNormal = 0x1p-1022;
-constexpr double kLn2 = 0.6931471805599453;
 constexpr double kLowestDf = 1e-300;
 constexpr double kHighestDf = 1e300;
 constexpr double kModelStep = 1e-3;
@@ -290,6 +290,40 @@ double linear_df_start(const Problem& pr, double fallback) noexcept {
   return df > 0.0 && std::isfinite(df) ? df : fallback;
 }
 
+// The doubles about an exact value held as a pair, lowest first: the two
+// below it (the first of them the value itself where it is a double) and
+// the two above.
+std::array<double, kPointMassCandidates> doubles_about(TwoDouble exact) noexcept {
+  const double below = exact.low < 0.0 ? std::nextafter(exact.high, 0.0) : exact.high;
+  std::array<double, kPointMassCandidates> c{};
+  c[1] = below;
+  c[0] = std::nextafter(below, 0.0);
+  c[2] = std::nextafter(below, kInf);
+  c[3] = std::nextafter(c[2], kInf);
+  return c;
+}
+
+// The first candidate, taken from the low end or from the high end, whose
+// tail (upper or lower, from tails_at) reaches prob; the last one taken where
+// none does (beyond the candidates each tail is 0 or 1 to double
+// precision); empty where a tail is not solved. The error bound is the
+// spacing of doubles there.
+template <typename TailsAt>
+std::optional<Inverse> first_reaching(const std::array<double, kPointMassCandidates>& c,
+                                      bool from_low, bool upper, double prob, double spacing,
+                                      const TailsAt& tails_at) noexcept {
+  double t = 0.0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    t = from_low ? c[i] : c[c.size() - 1 - i];
+    const Tails tail = tails_at(t);
+    if (tail.outcome != Outcome::solved) return std::nullopt;
+    if ((upper ? tail.q : tail.p) >= prob) {
+      return Inverse{t, spacing, Outcome::solved, {}, static_cast<int>(i) + 1};
+    }
+  }
+  return Inverse{t, spacing, Outcome::solved, {}, static_cast<int>(c.size())};
+}
+
 // The same step for df: where the standard deviation at df = x is below
 // 1/64 of the spacing of doubles at x, the lower tail falls from 1 to 0
 // as df crosses x - nonc (exact, a pair), between neighbouring doubles. From
@@ -300,24 +334,12 @@ std::optional<Inverse> point_mass_df(double prob, double x, double nonc, Tail ta
   if (!(x > 0.0 && x <= kHighestDf)) return std::nullopt;
   const double spacing = std::nextafter(x, kInf) - x;
   if (!(std::sqrt(2.0 * (x + 2.0 * nonc)) < kPointMassSpread * spacing)) return std::nullopt;
-  const TwoDouble step = two_sum(x, -nonc);
-  const double below = step.low < 0.0 ? std::nextafter(step.high, 0.0) : step.high;
-  std::array<double, kPointMassCandidates> dfs{};
-  dfs[1] = below;
-  dfs[0] = std::nextafter(below, 0.0);
-  dfs[2] = std::nextafter(below, kInf);
-  dfs[3] = std::nextafter(dfs[2], kInf);
+  // The lower tail falls as df grows: from p the largest df, from q the smallest.
   const bool upper = tail == Tail::upper;
-  int evaluations = 0;
-  for (std::size_t i = 0; i < dfs.size(); ++i) {
-    const double df = upper ? dfs[i] : dfs[dfs.size() - 1 - i];
-    const Tails t = tails({df, nonc}, x);
-    ++evaluations;
-    if (t.outcome != Outcome::solved) return std::nullopt;
-    if ((upper ? t.q : t.p) >= prob) return Inverse{df, spacing, Outcome::solved, {}, evaluations};
-  }
-  const double end = upper ? dfs[dfs.size() - 1] : dfs[0];
-  return Inverse{end, spacing, Outcome::solved, {}, evaluations};
+  return first_reaching(doubles_about(two_sum(x, -nonc)), upper, upper, prob, spacing,
+                        [&](double df) {
+                          return tails({df, nonc}, x);
+                        });
 }
 
 Inverse parameter_inverse(Sought sought, const Request& q, double x, double other) noexcept {
@@ -376,27 +398,11 @@ std::optional<Inverse> point_mass_quantile(const NoncentralChiSquare& d, double 
   if (!std::isfinite(mean.high)) return std::nullopt;
   const double spacing = std::nextafter(mean.high, kInf) - mean.high;
   if (!(sd < kPointMassSpread * spacing)) return std::nullopt;
-  // The doubles about the exact mean, lowest first.
-  const double below = mean.low < 0.0 ? std::nextafter(mean.high, 0.0) : mean.high;
-  std::array<double, kPointMassCandidates> xs{};
-  xs[1] = below;
-  xs[0] = std::nextafter(below, 0.0);
-  xs[2] = std::nextafter(below, kInf);
-  xs[3] = std::nextafter(xs[2], kInf);
+  // From p the lowest double whose p reaches prob; from q the highest whose q
+  // does, taken from the top.
   const bool upper = tail == Tail::upper;
-  int evaluations = 0;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    // From p the lowest candidate whose p reaches prob; from q the highest
-    // whose q does, taken from the top.
-    const double x = upper ? xs[xs.size() - 1 - i] : xs[i];
-    const Tails t = tails(d, x);
-    ++evaluations;
-    if (t.outcome != Outcome::solved) return std::nullopt;
-    if ((upper ? t.q : t.p) >= prob) return Inverse{x, spacing, Outcome::solved, {}, evaluations};
-  }
-  // Beyond the candidates the tail is 0 or 1 to double precision.
-  const double end = upper ? xs[0] : xs[xs.size() - 1];
-  return Inverse{end, spacing, Outcome::solved, {}, evaluations};
+  return first_reaching(doubles_about(mean), !upper, upper, prob, spacing,
+                        [&](double x) { return tails(d, x); });
 }
 
 // The quantile for a request, as a probability or as a log.
