@@ -337,6 +337,9 @@ def interface():
     for k, name in enumerate(INTERFACE_FUNCTIONS):
         for point, (a, df, nonc) in points.items():
             seeds[f"{name}_{point}"] = b(k) + ds(a, df, nonc) + b(1) + i(-6)
+    # A df search at x = 1e300, the top of df's range, where the step between
+    # doubles once answered a df beyond it (found by the target itself).
+    seeds["find_df_step_at_range_top"] = bytes.fromhex("2ae4d61c003939393939393939652d303140")
     return seeds
 
 

@@ -334,12 +334,15 @@ std::optional<Inverse> point_mass_df(double prob, double x, double nonc, Tail ta
   if (!(x > 0.0 && x <= kHighestDf)) return std::nullopt;
   const double spacing = std::nextafter(x, kInf) - x;
   if (!(std::sqrt(2.0 * (x + 2.0 * nonc)) < kPointMassSpread * spacing)) return std::nullopt;
+  // The candidates must lie in df's range (x near its end puts some beyond
+  // it; the search then reports the end).
+  const std::array<double, kPointMassCandidates> dfs = doubles_about(two_sum(x, -nonc));
+  if (!(dfs.front() >= kLowestDf && dfs.back() <= kHighestDf)) return std::nullopt;
   // The lower tail falls as df grows: from p the largest df, from q the smallest.
   const bool upper = tail == Tail::upper;
-  return first_reaching(doubles_about(two_sum(x, -nonc)), upper, upper, prob, spacing,
-                        [&](double df) {
-                          return tails({df, nonc}, x);
-                        });
+  return first_reaching(dfs, upper, upper, prob, spacing, [&](double df) {
+    return tails({df, nonc}, x);
+  });
 }
 
 Inverse parameter_inverse(Sought sought, const Request& q, double x, double other) noexcept {
